@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "link/CommResult.h"
+#include "link/PortDriver.h"
+#include "link/RtuFraming.h"
+#include "platform/Clock.h"
+
+namespace kv8::link {
+
+inline constexpr int kHoldingReadWaitMs = 500;
+inline constexpr int kRequestWaitMs = 100;
+
+// The eight master-side exchanges: check Connected, mark LinkBusy, send, sleep the fixed wait,
+// read a reply of known length, keep what the reply carries.
+class RegisterTransactions {
+ public:
+  RegisterTransactions(PortDriver& driver, RtuFraming& framing, platform::Clock& clock)
+      : driver_(driver), framing_(framing), clock_(clock) {}
+
+  CommResult ReadHoldingRegisters(int32_t first, int32_t count);
+  CommResult ReadInputRegisters(int32_t first, int32_t count);
+  CommResult ReadStateRegister();
+  CommResult ReadIdentity();
+  CommResult WriteControlWord();
+  CommResult WriteRegister(int32_t reg, int32_t value);
+  CommResult WriteRegisters(int32_t first, int32_t count, int32_t byteCount, const int32_t* values);
+  CommResult WriteLongRegister(int32_t reg, int32_t value);
+
+  // Register i of the last good read reply (ReplyData bytes 2i and 2i + 1, high byte first).
+  uint16_t ReplyRegister(int index) const;
+
+  uint8_t Connected = 0;
+  uint8_t LinkBusy = 0;
+  int32_t NodeId = 0;
+  uint32_t ControlWord = 0;
+  uint32_t StatusWord = 0;
+  uint32_t SoftwareVersion = 0;
+  uint32_t DriveIdentity = 0;
+  std::array<int32_t, 2> LongWriteWords{};
+  // Bound by the parameter set; called after every single and long register write.
+  std::function<void(int32_t reg, int32_t value)> UpdateParameterMirror;
+
+ private:
+  PortDriver& driver_;
+  RtuFraming& framing_;
+  platform::Clock& clock_;
+};
+
+}  // namespace kv8::link
