@@ -16,6 +16,17 @@ inline constexpr int kPortCount = 10;
 inline constexpr uint32_t kReceiveBufferBytes = 512;
 inline constexpr uint32_t kTransmitBufferBytes = 256;
 
+// Line discipline of every open port: a read of n bytes ends on n bytes, on a 15 ms gap after
+// data, or after 250 + n ms; a short exception reply ends early through the gap.
+inline constexpr uint32_t kLineSettingsLength = 28;  // size of the Windows device-control block
+inline constexpr platform::Timeouts kPortTimeouts = {.readIntervalMs = 15,
+                                                     .readTotalMultiplierMs = 1,
+                                                     .readTotalConstantMs = 250,
+                                                     .writeTotalMultiplierMs = 1,
+                                                     .writeTotalConstantMs = 250};
+inline constexpr uint32_t kReceiveQueueBytes = 8 * 1024;
+inline constexpr uint32_t kTransmitQueueBytes = 8 * 1024;
+
 struct PortRecord {
   std::unique_ptr<platform::SerialDevice> handle;  // meaningful only while open
   uint8_t open = 0;
@@ -44,11 +55,17 @@ class PortDriver {
   CommResult SetStopBits(uint8_t code, int port);
   CommResult ReadAcknowledge(int port, uint32_t count);
   CommResult WriteRawBytes(uint32_t count, const uint8_t* buffer, int port);
+  // One platform read of `count` bytes into the port's receive buffer, its length in bytesRead.
+  // 0, or kReadCallFailed (also for a count beyond the buffer, which is refused unread).
+  CommResult ReadIntoReceiveBuffer(int port, uint32_t count);
   // The ports the system offers, sorted as text without regard to case; one list reused by every
   // call.
   const std::vector<std::string>& ListSerialPorts();
   // The names offered when the system lists no port.
   std::vector<std::string> ConventionalPorts() const { return system_.ConventionalPorts(); }
+
+  // The entry of `port`, or null for an index outside the table.
+  PortRecord* Record(int port);
 
   std::array<PortRecord, kPortCount> PortTable;
   int CurrentPort = 0;

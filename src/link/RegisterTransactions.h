@@ -45,6 +45,10 @@ class RegisterTransactions {
   std::function<void(int32_t reg, int32_t value)> UpdateParameterMirror;
 
  private:
+  // Sets LinkBusy and sends an 8-byte request, then AwaitReply with the function's wait.
+  CommResult Exchange(int32_t function, int32_t reg, int32_t word, uint32_t replyBytes);
+  CommResult AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes);
+
   PortDriver& driver_;
   RtuFraming& framing_;
   platform::Clock& clock_;

@@ -9,8 +9,11 @@
 
 namespace kv8::link {
 
+// Bounds a request to 123 registers and a reply to 125.
+inline constexpr uint32_t kFrameBytes = 256;
+
 struct Frame {
-  std::array<uint8_t, 256> bytes{};
+  std::array<uint8_t, kFrameBytes> bytes{};
   uint32_t length = 0;
 };
 
@@ -52,6 +55,8 @@ class RtuFraming {
   std::function<void(int direction)> MonitorFrame;
 
  private:
+  void ReopenPort(int port);
+
   PortDriver& driver_;
 };
 

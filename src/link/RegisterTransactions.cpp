@@ -1,0 +1,131 @@
+#include "link/RegisterTransactions.h"
+
+#include <limits>
+
+namespace kv8::link {
+namespace {
+
+constexpr int32_t kReadHolding = 3;
+constexpr int32_t kReadInput = 4;
+constexpr int32_t kWriteSingle = 6;
+constexpr int32_t kWriteMultiple = 16;
+
+constexpr int32_t kStateRegister = 1;
+constexpr int32_t kIdentityRegister = 16;
+constexpr int32_t kIdentityCount = 2;
+constexpr int32_t kControlWordRegister = 42;
+
+constexpr uint32_t kEchoBytes = 8;
+constexpr uint32_t kStateReplyBytes = 7;
+constexpr uint32_t kIdentityReplyBytes = 9;
+
+// Address, function code, byte count, two bytes per register, CRC. A count no reply can have
+// gives a length the reply read refuses.
+uint32_t ReadReplyBytes(int32_t count) {
+  const int64_t bytes = 2 * int64_t{count} + 5;
+  if (bytes < 0 || bytes > std::numeric_limits<uint32_t>::max()) {
+    return std::numeric_limits<uint32_t>::max();
+  }
+  return static_cast<uint32_t>(bytes);
+}
+
+}  // namespace
+
+CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t word,
+                                          uint32_t replyBytes) {
+  LinkBusy = 1;
+  const CommResult sent = framing_.SendRequest(NodeId, function, reg, word, driver_.CurrentPort);
+  return AwaitReply(sent, function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs,
+                    replyBytes);
+}
+
+CommResult RegisterTransactions::AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes) {
+  // The reply collects in the driver's queue meanwhile. It is read also after a failed send, so
+  // the exchange costs its full time either way.
+  clock_.Sleep(platform::Milliseconds(waitMs));
+  return sent | framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+}
+
+uint16_t RegisterTransactions::ReplyRegister(int index) const {
+  const auto& data = framing_.ReplyData.data;
+  if (index < 0 || 2 * static_cast<size_t>(index) + 1 >= data.size()) return 0;
+  const size_t at = 2 * static_cast<size_t>(index);
+  return static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+}
+
+CommResult RegisterTransactions::ReadHoldingRegisters(int32_t first, int32_t count) {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result = Exchange(kReadHolding, first, count, ReadReplyBytes(count));
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::ReadInputRegisters(int32_t first, int32_t count) {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result = Exchange(kReadInput, first, count, ReadReplyBytes(count));
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::ReadStateRegister() {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result = Exchange(kReadInput, kStateRegister, 1, kStateReplyBytes);
+  // Taken whatever the result: after a failure these are the first two data bytes of the last
+  // reply that passed its CRC check, whichever request it answered.
+  StatusWord = ReplyRegister(0);
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::ReadIdentity() {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result =
+      Exchange(kReadInput, kIdentityRegister, kIdentityCount, kIdentityReplyBytes);
+  SoftwareVersion = result == kCommOk ? ReplyRegister(0) : 0;
+  DriveIdentity = result == kCommOk ? ReplyRegister(1) : 0;
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::WriteControlWord() {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result = Exchange(kWriteSingle, kControlWordRegister,
+                                     static_cast<int32_t>(ControlWord & 0xFFFF), kEchoBytes);
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::WriteRegister(int32_t reg, int32_t value) {
+  if (Connected == 0) return kNotConnected;
+  const CommResult result = Exchange(kWriteSingle, reg, value & 0xFFFF, kEchoBytes);
+  // The mirror follows what was asked for, answered or not.
+  if (UpdateParameterMirror) UpdateParameterMirror(reg, value);
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, int32_t byteCount,
+                                                const int32_t* values) {
+  if (Connected == 0) return kNotConnected;
+  LinkBusy = 1;
+  const CommResult sent = framing_.SendWriteMultipleRequest(NodeId, kWriteMultiple, first, count,
+                                                            byteCount, values, driver_.CurrentPort);
+  const CommResult result = AwaitReply(sent, kRequestWaitMs, kEchoBytes);
+  LinkBusy = 0;
+  return result;
+}
+
+CommResult RegisterTransactions::WriteLongRegister(int32_t reg, int32_t value) {
+  if (Connected == 0) return kNotConnected;
+  LinkBusy = 1;
+  // High word to `reg`, low word to `reg` + 1.
+  const auto bits = static_cast<uint32_t>(value);
+  LongWriteWords[0] = static_cast<int32_t>(bits >> 16);
+  LongWriteWords[1] = static_cast<int32_t>(bits & 0xFFFF);
+  const CommResult result = WriteRegisters(reg, 2, 4, LongWriteWords.data());
+  if (UpdateParameterMirror) UpdateParameterMirror(reg, value);
+  LinkBusy = 0;
+  return result;
+}
+
+}  // namespace kv8::link

@@ -1,0 +1,133 @@
+#include "link/RtuFraming.h"
+
+#include <algorithm>
+
+#include "link/Crc16.h"
+
+namespace kv8::link {
+namespace {
+
+constexpr uint32_t kRequestBytes = 8;
+constexpr uint32_t kMultipleHeaderBytes = 7;  // address, function, first (2), count (2), bytes
+constexpr uint32_t kReplyHeaderBytes = 3;     // address, function, byte count
+constexpr uint32_t kCrcBytes = 2;
+// Address, function code and CRC: nothing shorter can be judged by its CRC.
+constexpr uint32_t kShortestReplyBytes = 4;
+
+uint8_t HighByte(int32_t value) {
+  return static_cast<uint8_t>(value >> 8);
+}
+uint8_t LowByte(int32_t value) {
+  return static_cast<uint8_t>(value);
+}
+
+// The low byte of the CRC goes on the line first.
+void AppendCrc(Frame& frame, uint32_t crcAt) {
+  const uint16_t crc = ModbusCrc16(frame.bytes.data(), crcAt);
+  frame.bytes[crcAt] = static_cast<uint8_t>(crc);
+  frame.bytes[crcAt + 1] = static_cast<uint8_t>(crc >> 8);
+}
+
+}  // namespace
+
+CommResult RtuFraming::SendRequest(int32_t address, int32_t function, int32_t reg, int32_t word,
+                                   int port) {
+  RequestFrame.bytes[0] = LowByte(address);
+  RequestFrame.bytes[1] = LowByte(function);
+  RequestFrame.bytes[2] = HighByte(reg);
+  RequestFrame.bytes[3] = LowByte(reg);
+  RequestFrame.bytes[4] = HighByte(word);
+  RequestFrame.bytes[5] = LowByte(word);
+  AppendCrc(RequestFrame, kRequestBytes - kCrcBytes);
+  RequestFrame.length = kRequestBytes;
+
+  CommResult result = kWriteFailed;
+  if (PortRecord* record = driver_.Record(port)) {
+    std::copy_n(RequestFrame.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
+    result = driver_.WriteRawBytes(kRequestBytes, record->transmitBuffer.data(), port);
+  }
+  if (result == kCommOk) ++Counters.transmitted;
+  // The monitor shows the request also when it never reached the line.
+  if (MonitorFrame) MonitorFrame(kRequestSent);
+  return result;
+}
+
+CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t function, int32_t first,
+                                                int32_t count, int32_t byteCount,
+                                                const int32_t* values, int port) {
+  // Refused before anything is built or written: the frame, or the values it carries, would not
+  // fit the frame buffer.
+  const int64_t frameBytes = int64_t{byteCount} + kMultipleHeaderBytes + kCrcBytes;
+  const int64_t valueEnd = kMultipleHeaderBytes + 2 * int64_t{count};
+  if (byteCount < 0 || count < 0 || frameBytes > int64_t{kFrameBytes} ||
+      valueEnd > int64_t{kFrameBytes} || (values == nullptr && count > 0)) {
+    return kWriteFailed;
+  }
+
+  RequestFrame.bytes[0] = LowByte(address);
+  RequestFrame.bytes[1] = LowByte(function);
+  RequestFrame.bytes[2] = HighByte(first);
+  RequestFrame.bytes[3] = LowByte(first);
+  RequestFrame.bytes[4] = HighByte(count);
+  RequestFrame.bytes[5] = LowByte(count);
+  RequestFrame.bytes[6] = LowByte(byteCount);
+  for (int32_t i = 0; i < count; ++i) {
+    RequestFrame.bytes[kMultipleHeaderBytes + 2 * i] = HighByte(values[i]);
+    RequestFrame.bytes[kMultipleHeaderBytes + 2 * i + 1] = LowByte(values[i]);
+  }
+  const auto crcAt = static_cast<uint32_t>(byteCount) + kMultipleHeaderBytes;
+  AppendCrc(RequestFrame, crcAt);
+  RequestFrame.length = crcAt + kCrcBytes;
+
+  // Written straight from the frame buffer and, unlike the other requests, not shown in the
+  // monitor; its echo is.
+  const CommResult result =
+      driver_.WriteRawBytes(RequestFrame.length, RequestFrame.bytes.data(), port);
+  if (result == kCommOk) ++Counters.transmitted;
+  return result;
+}
+
+CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
+  if (expected < kShortestReplyBytes || expected > kFrameBytes) return kReadCallFailed;
+  if (const CommResult read = driver_.ReadIntoReceiveBuffer(port, expected); read != kCommOk) {
+    return read;
+  }
+  const PortRecord& record = *driver_.Record(port);
+
+  if (record.bytesRead < expected) {
+    ReopenPort(port);
+    ++Counters.errors;
+    // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes
+    // it is whatever an earlier read left there.
+    return kReplyShort + record.receiveBuffer[1];
+  }
+
+  std::copy_n(record.receiveBuffer.begin(), expected, ReplyFrame.bytes.begin());
+  ReplyFrame.length = expected;
+  const uint16_t received =
+      static_cast<uint16_t>(ReplyFrame.bytes[expected - 1] << 8 | ReplyFrame.bytes[expected - 2]);
+  if (received != ModbusCrc16(ReplyFrame.bytes.data(), expected - kCrcBytes)) {
+    ReopenPort(port);
+    return kCrcMismatch;
+  }
+
+  ++Counters.received;
+  // Only the CRC decides; the byte count is taken as the reply states it, but never more bytes
+  // are copied than the reply holds between its header and its CRC.
+  const uint32_t available =
+      expected >= kReplyHeaderBytes + kCrcBytes ? expected - kReplyHeaderBytes - kCrcBytes : 0;
+  ReplyData.byteCount = std::min<uint32_t>(ReplyFrame.bytes[2], available);
+  std::copy_n(ReplyFrame.bytes.begin() + kReplyHeaderBytes, ReplyData.byteCount,
+              ReplyData.data.begin());
+  if (LogWindowOpen && MonitorFrame) MonitorFrame(kReplyReceived);
+  return kCommOk;
+}
+
+void RtuFraming::ReopenPort(int port) {
+  // Closing drops whatever of the bad reply is still queued, so late bytes cannot be read as the
+  // start of the next reply. The results are not reported: the next exchange shows them.
+  driver_.ClosePort(port);
+  driver_.OpenPort(port);
+}
+
+}  // namespace kv8::link
