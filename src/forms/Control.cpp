@@ -1,0 +1,337 @@
+#include "forms/Control.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace kv8::forms {
+namespace {
+
+// The colour a control has before anything paints it: the face colour of the window for the
+// container and caption controls, the window colour for entry fields, and no brush for lamps.
+forms::Color DefaultColor(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::ComboBox:
+    case ControlKind::Memo:
+      return forms::Color::Window;
+    case ControlKind::Shape:
+    case ControlKind::Image:
+    case ControlKind::Animate:
+    case ControlKind::OpenDialog:
+    case ControlKind::SaveDialog:
+    case ControlKind::Timer:
+      return forms::Color::None;
+    default:
+      return forms::Color::BtnFace;
+  }
+}
+
+constexpr std::array kPublishedProperties{
+    Property::Text,
+    Property::Visible,
+    Property::Enabled,
+    Property::Color,
+    Property::Checked,
+    Property::Items,
+    Property::ItemIndex,
+    Property::Collapsed,
+    Property::Position,
+    Property::Min,
+    Property::Max,
+    Property::Glyph,
+    Property::Hint,
+    Property::Lines,
+    Property::NumbersOnly,
+    Property::ReadOnly,
+    Property::MaxLength,
+    Property::ActivePage,
+    Property::FileName,
+    Property::DialogOpen,
+    Property::Filter,
+    Property::DefaultExt,
+    Property::InitialDir,
+    Property::FileMustExist,
+    Property::OverwritePrompt,
+    Property::Active,
+    Property::Interval,
+    Property::Left,
+    Property::Top,
+    Property::Width,
+    Property::Height,
+};
+
+}  // namespace
+
+Control::Control(std::string form, std::string name, ControlKind kind, std::string parent,
+                 ChangeFeed& feed)
+    : form_(std::move(form)),
+      name_(std::move(name)),
+      kind_(kind),
+      parent_(std::move(parent)),
+      feed_(feed),
+      color_(DefaultColor(kind)) {}
+
+std::string Control::QualifiedName() const {
+  if (kind_ == ControlKind::Form) return name_;
+  return form_ + "." + name_;
+}
+
+void Control::Record(Property property, PropertyValue value) const {
+  feed_.Record({form_, name_, property, std::move(value)});
+}
+
+template <typename T>
+bool Control::Assign(T& field, T value, Property property) {
+  if (field == value) return false;
+  field = std::move(value);
+  Record(property, field);
+  return true;
+}
+
+void Control::SetText(std::string text) {
+  if (!Assign(text_, std::move(text), Property::Text)) return;
+  if (kind_ == ControlKind::ComboBox) {
+    auto found = std::find(items_.begin(), items_.end(), text_);
+    int32_t index = found == items_.end() ? -1 : static_cast<int32_t>(found - items_.begin());
+    Assign(itemIndex_, index, Property::ItemIndex);
+  } else if (kind_ == ControlKind::Edit && handlers.onChange) {
+    handlers.onChange();
+  }
+}
+
+void Control::SetVisible(bool visible) {
+  Assign(visible_, visible, Property::Visible);
+}
+
+void Control::SetEnabled(bool enabled) {
+  Assign(enabled_, enabled, Property::Enabled);
+}
+
+void Control::SetColor(forms::Color color) {
+  Assign(color_, color, Property::Color);
+}
+
+void Control::SetChecked(bool checked) {
+  if (!Assign(checked_, checked, Property::Checked)) return;
+  if (kind_ == ControlKind::CheckBox && handlers.onClick) handlers.onClick();
+}
+
+void Control::SetItems(std::vector<std::string> items) {
+  Assign(items_, std::move(items), Property::Items);
+  Assign(itemIndex_, int32_t{-1}, Property::ItemIndex);
+  if (kind_ == ControlKind::ComboBox) Assign(text_, std::string(), Property::Text);
+}
+
+void Control::AddItem(std::string item) {
+  items_.push_back(std::move(item));
+  Record(Property::Items, items_);
+}
+
+void Control::SetItemIndex(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(items_.size())) index = -1;
+  Assign(itemIndex_, index, Property::ItemIndex);
+  if (kind_ == ControlKind::ComboBox) {
+    Assign(text_, index < 0 ? std::string() : items_[static_cast<size_t>(index)], Property::Text);
+  }
+}
+
+void Control::SetCollapsed(bool collapsed) {
+  if (!Assign(collapsed_, collapsed, Property::Collapsed)) return;
+  if (!collapsed && handlers.onExpand) handlers.onExpand();
+}
+
+void Control::SetPosition(int32_t position) {
+  if (kind_ == ControlKind::ProgressBar)
+    position = std::clamp(position, min_, std::max(min_, max_));
+  Assign(position_, position, Property::Position);
+}
+
+void Control::SetRange(int32_t min, int32_t max) {
+  Assign(min_, min, Property::Min);
+  Assign(max_, max, Property::Max);
+  SetPosition(position_);
+}
+
+void Control::SetGlyph(std::string glyph) {
+  Assign(glyph_, std::move(glyph), Property::Glyph);
+}
+
+void Control::SetHint(std::string hint) {
+  Assign(hint_, std::move(hint), Property::Hint);
+}
+
+void Control::AddLine(std::string line) {
+  lines_.push_back(line);
+  Record(Property::LineAdded, std::move(line));
+}
+
+void Control::ClearLines() {
+  Assign(lines_, std::vector<std::string>(), Property::Lines);
+}
+
+void Control::SetLines(std::vector<std::string> lines) {
+  Assign(lines_, std::move(lines), Property::Lines);
+}
+
+void Control::SetNumbersOnly(bool numbersOnly) {
+  Assign(numbersOnly_, numbersOnly, Property::NumbersOnly);
+}
+
+void Control::SetReadOnly(bool readOnly) {
+  Assign(readOnly_, readOnly, Property::ReadOnly);
+}
+
+void Control::SetMaxLength(int32_t maxLength) {
+  Assign(maxLength_, std::max(0, maxLength), Property::MaxLength);
+}
+
+void Control::SetActivePage(std::string page) {
+  Assign(activePage_, std::move(page), Property::ActivePage);
+}
+
+void Control::SetActive(bool active) {
+  Assign(active_, active, Property::Active);
+}
+
+void Control::SetInterval(int32_t intervalMs) {
+  Assign(interval_, intervalMs, Property::Interval);
+}
+
+void Control::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Assign(left_, left, Property::Left);
+  Assign(top_, top, Property::Top);
+  Assign(width_, width, Property::Width);
+  Assign(height_, height, Property::Height);
+}
+
+bool Control::Execute(AcceptContinuation onAccept, CancelContinuation onCancel) {
+  if (dialogOpen_) return false;
+  onAccept_ = std::move(onAccept);
+  onCancel_ = std::move(onCancel);
+  Assign(dialogOpen_, true, Property::DialogOpen);
+  return true;
+}
+
+bool Control::AcceptDialog(const std::string& path) {
+  if (!dialogOpen_) return false;
+  SetFileName(path);
+  bool canClose = true;
+  if (handlers.onCanClose) handlers.onCanClose(canClose);
+  if (!canClose) return true;
+  Assign(dialogOpen_, false, Property::DialogOpen);
+  auto onAccept = std::exchange(onAccept_, nullptr);
+  onCancel_ = nullptr;
+  if (onAccept) onAccept(path);
+  return true;
+}
+
+bool Control::CancelDialog() {
+  if (!dialogOpen_) return false;
+  Assign(dialogOpen_, false, Property::DialogOpen);
+  auto onCancel = std::exchange(onCancel_, nullptr);
+  onAccept_ = nullptr;
+  if (onCancel) onCancel();
+  return true;
+}
+
+void Control::SetFileName(std::string fileName) {
+  Assign(fileName_, std::move(fileName), Property::FileName);
+}
+
+void Control::SetFilter(std::string filter) {
+  Assign(filter_, std::move(filter), Property::Filter);
+}
+
+void Control::SetDefaultExt(std::string defaultExt) {
+  Assign(defaultExt_, std::move(defaultExt), Property::DefaultExt);
+}
+
+void Control::SetInitialDir(std::string initialDir) {
+  Assign(initialDir_, std::move(initialDir), Property::InitialDir);
+}
+
+void Control::SetFileMustExist(bool mustExist) {
+  Assign(fileMustExist_, mustExist, Property::FileMustExist);
+}
+
+void Control::SetOverwritePrompt(bool prompt) {
+  Assign(overwritePrompt_, prompt, Property::OverwritePrompt);
+}
+
+PropertyValue Control::Get(Property property) const {
+  switch (property) {
+    case Property::Text:
+      return text_;
+    case Property::Visible:
+      return visible_;
+    case Property::Enabled:
+      return enabled_;
+    case Property::Color:
+      return color_;
+    case Property::Checked:
+      return checked_;
+    case Property::Items:
+      return items_;
+    case Property::ItemIndex:
+      return itemIndex_;
+    case Property::Collapsed:
+      return collapsed_;
+    case Property::Position:
+      return position_;
+    case Property::Min:
+      return min_;
+    case Property::Max:
+      return max_;
+    case Property::Glyph:
+      return glyph_;
+    case Property::Hint:
+      return hint_;
+    case Property::Lines:
+      return lines_;
+    case Property::LineAdded:
+      return lines_.empty() ? std::string() : lines_.back();
+    case Property::NumbersOnly:
+      return numbersOnly_;
+    case Property::ReadOnly:
+      return readOnly_;
+    case Property::MaxLength:
+      return maxLength_;
+    case Property::ActivePage:
+      return activePage_;
+    case Property::FileName:
+      return fileName_;
+    case Property::DialogOpen:
+      return dialogOpen_;
+    case Property::Filter:
+      return filter_;
+    case Property::DefaultExt:
+      return defaultExt_;
+    case Property::InitialDir:
+      return initialDir_;
+    case Property::FileMustExist:
+      return fileMustExist_;
+    case Property::OverwritePrompt:
+      return overwritePrompt_;
+    case Property::Active:
+      return active_;
+    case Property::Interval:
+      return interval_;
+    case Property::Left:
+      return left_;
+    case Property::Top:
+      return top_;
+    case Property::Width:
+      return width_;
+    case Property::Height:
+      return height_;
+  }
+  return false;
+}
+
+void Control::PublishAll() const {
+  for (Property property : kPublishedProperties)
+    Record(property, Get(property));
+}
+
+}  // namespace kv8::forms

@@ -1,0 +1,102 @@
+#include "forms/Property.h"
+
+#include <array>
+#include <utility>
+
+namespace kv8::forms {
+namespace {
+
+constexpr std::array<std::pair<Property, std::string_view>, 32> kPropertyNames{{
+    {Property::Text, "text"},
+    {Property::Visible, "visible"},
+    {Property::Enabled, "enabled"},
+    {Property::Color, "color"},
+    {Property::Checked, "checked"},
+    {Property::Items, "items"},
+    {Property::ItemIndex, "itemindex"},
+    {Property::Collapsed, "collapsed"},
+    {Property::Position, "position"},
+    {Property::Min, "min"},
+    {Property::Max, "max"},
+    {Property::Glyph, "glyph"},
+    {Property::Hint, "hint"},
+    {Property::Lines, "lines"},
+    {Property::LineAdded, "lineadded"},
+    {Property::NumbersOnly, "numbersonly"},
+    {Property::ReadOnly, "readonly"},
+    {Property::MaxLength, "maxlength"},
+    {Property::ActivePage, "activepage"},
+    {Property::FileName, "filename"},
+    {Property::DialogOpen, "dialogopen"},
+    {Property::Filter, "filter"},
+    {Property::DefaultExt, "defaultext"},
+    {Property::InitialDir, "initialdir"},
+    {Property::FileMustExist, "filemustexist"},
+    {Property::OverwritePrompt, "overwriteprompt"},
+    {Property::Active, "active"},
+    {Property::Interval, "interval"},
+    {Property::Left, "left"},
+    {Property::Top, "top"},
+    {Property::Width, "width"},
+    {Property::Height, "height"},
+}};
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string_view PropertyName(Property property) {
+  for (const auto& [value, name] : kPropertyNames) {
+    if (value == property) return name;
+  }
+  return "?";
+}
+
+std::optional<Property> ParsePropertyName(std::string_view name) {
+  if (name == "caption") return Property::Text;
+  for (const auto& [value, text] : kPropertyNames) {
+    if (text == name) return value;
+  }
+  return std::nullopt;
+}
+
+std::string FormatPropertyValue(const PropertyValue& value) {
+  struct Formatter {
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(int32_t number) const { return std::to_string(number); }
+    std::string operator()(const std::string& text) const { return Quoted(text); }
+    std::string operator()(Color color) const { return std::string(ColorName(color)); }
+    std::string operator()(const std::vector<std::string>& list) const {
+      std::string out;
+      for (const auto& item : list) {
+        if (!out.empty()) out += ' ';
+        out += Quoted(item);
+      }
+      return out;
+    }
+  };
+  return std::visit(Formatter{}, value);
+}
+
+}  // namespace kv8::forms

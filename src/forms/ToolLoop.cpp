@@ -1,0 +1,130 @@
+#include "forms/ToolLoop.h"
+
+#include <utility>
+
+namespace kv8::forms {
+
+ToolLoop::ToolLoop(Application& application, platform::Clock& clock, platform::Duration interval)
+    : application_(application),
+      clock_(clock),
+      interval_(interval.count() > 0 ? interval : kTimerInterval),
+      timerStart_(clock.Now()) {}
+
+ToolLoop::~ToolLoop() {
+  Stop();
+}
+
+void ToolLoop::SetTickHandler(std::function<void()> handler) {
+  tickHandler_ = std::move(handler);
+}
+
+void ToolLoop::RestartTimer() {
+  timerStart_ = clock_.Now();
+  lastTickStart_.reset();
+}
+
+void ToolLoop::Post(UiEvent event) {
+  Enqueue(std::move(event));
+}
+
+void ToolLoop::Post(std::function<void()> task) {
+  Enqueue(std::move(task));
+}
+
+void ToolLoop::Enqueue(Item item) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(item));
+  }
+  wake_.notify_one();
+}
+
+std::optional<ToolLoop::Item> ToolLoop::TakeNext() {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return std::nullopt;
+  Item item = std::move(queue_.front());
+  queue_.pop_front();
+  return item;
+}
+
+void ToolLoop::RunItem(const Item& item) {
+  if (const auto* event = std::get_if<UiEvent>(&item)) {
+    // A name no window declares is a fault of the poster; the platform's exception display shows
+    // it like any other and the loop goes on.
+    application_.RunGuarded([&] { application_.Dispatch(*event); });
+  } else if (const auto& task = std::get<std::function<void()>>(item)) {
+    application_.RunGuarded(task);
+  }
+}
+
+size_t ToolLoop::RunPendingEvents() {
+  size_t count = 0;
+  while (auto item = TakeNext()) {
+    RunItem(*item);
+    ++count;
+  }
+  return count;
+}
+
+platform::Duration ToolLoop::NextTickTime() const {
+  if (!lastTickStart_) return timerStart_ + interval_;
+  const auto boundariesPassed = (*lastTickStart_ - timerStart_) / interval_;
+  return timerStart_ + (boundariesPassed + 1) * interval_;
+}
+
+bool ToolLoop::RunDueTick() {
+  if (!TickDue()) return false;
+  RunTick();
+  return true;
+}
+
+void ToolLoop::RunTick() {
+  lastTickStart_ = clock_.Now();
+  ++ticks_;
+  if (tickHandler_) application_.RunGuarded(tickHandler_);
+}
+
+void ToolLoop::RunOnThread() {
+  if (thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  thread_ = std::thread([this] { ThreadMain(); });
+}
+
+void ToolLoop::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void ToolLoop::ThreadMain() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!queue_.empty()) {
+      Item item = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      RunItem(item);
+      lock.lock();
+      continue;
+    }
+    const platform::Duration now = clock_.Now();
+    const platform::Duration due = NextTickTime();
+    if (now >= due) {
+      lock.unlock();
+      RunTick();
+      lock.lock();
+      continue;
+    }
+    wake_.wait_for(lock, due - now);
+  }
+}
+
+}  // namespace kv8::forms

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include "forms/Application.h"
+#include "forms/UiEvent.h"
+#include "platform/Clock.h"
+
+namespace kv8::forms {
+
+// The tool thread's loop, the stand-in for the platform's message loop with its 200 ms timer:
+// queued user events run first, in the order they were posted; when none is waiting and a timer
+// boundary (a multiple of the interval since the timer started) has passed since the last tick
+// began, one tick runs. A tick that falls due while another runs (or while events run) is served
+// once after it; ticks that were missed are never made up. Handlers and ticks run under the
+// application's standard exception display.
+//
+// Two ways to drive it, never both at once: RunOnThread, a thread of its own on a real clock
+// (for the GUI), or the step functions on the caller's thread (tests and the scenario runner, on
+// a virtual clock; see VirtualTime.h).
+class ToolLoop {
+ public:
+  static constexpr platform::Duration kTimerInterval = platform::Milliseconds(200);
+
+  // The timer starts now.
+  ToolLoop(Application& application, platform::Clock& clock,
+           platform::Duration interval = kTimerInterval);
+  ~ToolLoop();
+  ToolLoop(const ToolLoop&) = delete;
+  ToolLoop& operator=(const ToolLoop&) = delete;
+
+  void SetTickHandler(std::function<void()> handler);
+  // Starts the timer afresh now; no tick is due before one interval has passed.
+  void RestartTimer();
+
+  // From any thread.
+  void Post(UiEvent event);
+  // Work of the front end that must run on the tool thread (reading the model, for instance).
+  void Post(std::function<void()> task);
+
+  // Step functions (the caller is the tool thread).
+  // Runs every queued event, also those posted meanwhile; returns how many ran.
+  size_t RunPendingEvents();
+  platform::Duration NextTickTime() const;
+  bool TickDue() const { return clock_.Now() >= NextTickTime(); }
+  // Runs one tick if one is due; returns whether it ran.
+  bool RunDueTick();
+  size_t Ticks() const { return ticks_; }
+
+  // A thread of its own; the clock must be a real one. Stop ends it after the handler or tick in
+  // progress; events still queued are dropped.
+  void RunOnThread();
+  void Stop();
+  bool RunningOnThread() const { return thread_.joinable(); }
+
+ private:
+  using Item = std::variant<UiEvent, std::function<void()>>;
+
+  void Enqueue(Item item);
+  std::optional<Item> TakeNext();
+  void RunItem(const Item& item);
+  void RunTick();
+  void ThreadMain();
+
+  Application& application_;
+  platform::Clock& clock_;
+  platform::Duration interval_;
+  std::function<void()> tickHandler_;
+
+  // Timer state: touched only by the tool thread.
+  platform::Duration timerStart_;
+  std::optional<platform::Duration> lastTickStart_;
+  size_t ticks_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Item> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace kv8::forms
