@@ -1,0 +1,284 @@
+#include "tools/CommandLine.h"
+
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+namespace kv8::tools {
+namespace {
+
+// A reply carries at most 125 registers and a multiple-write request at most 123 (Modbus limits,
+// and what the link's 256-byte frames hold).
+constexpr int64_t kMaxReadCount = 125;
+constexpr int64_t kMaxWriteCount = 123;
+constexpr int64_t kRegisterLimit = 0x10000;  // addresses 0 to 65535
+constexpr int64_t kMaxBaudRate = 4'000'000;
+constexpr int64_t kMaxNode = 255;
+
+// Decimal with an optional '-', or 0x hexadecimal; nothing else, not even spaces.
+std::optional<int64_t> ParseInteger(std::string_view text, int64_t min, int64_t max) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+    // from_chars would take a sign after the prefix.
+    if (std::isxdigit(static_cast<unsigned char>(text.front())) == 0) return std::nullopt;
+  }
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool Take(std::string_view text, std::string_view what, int64_t min, int64_t max, int32_t& out,
+          std::string& error) {
+  const std::optional<int64_t> value = ParseInteger(text, min, max);
+  if (!value) {
+    error = "bad " + std::string(what) + " '" + std::string(text) + "': expected a number from " +
+            std::to_string(min) + " to " + std::to_string(max);
+    return false;
+  }
+  // Values above INT32_MAX are 32-bit patterns given in hexadecimal; the frames carry the bits.
+  out = static_cast<int32_t>(static_cast<uint32_t>(*value));
+  return true;
+}
+
+bool TakeByte(std::string_view text, std::string_view what, int64_t min, int64_t max, uint8_t& out,
+              std::string& error) {
+  int32_t value = 0;
+  if (!Take(text, what, min, max, value, error)) return false;
+  out = static_cast<uint8_t>(value);
+  return true;
+}
+
+using Arguments = std::span<const std::string_view>;
+
+bool ParseRead(Arguments args, CtlOptions& options, std::string& error) {
+  if (!Take(args[0], "FIRST", 0, kRegisterLimit - 1, options.first, error) ||
+      !Take(args[1], "COUNT", 1, kMaxReadCount, options.count, error)) {
+    return false;
+  }
+  if (int64_t{options.first} + options.count > kRegisterLimit) {
+    error = "registers beyond 65535";
+    return false;
+  }
+  return true;
+}
+
+bool ParseWrite(Arguments args, CtlOptions& options, std::string& error) {
+  return Take(args[0], "REG", 0, kRegisterLimit - 1, options.first, error) &&
+         Take(args[1], "VALUE", -0x8000, 0xFFFF, options.value, error);
+}
+
+bool ParseWriteLong(Arguments args, CtlOptions& options, std::string& error) {
+  return Take(args[0], "REG", 0, kRegisterLimit - 2, options.first, error) &&
+         Take(args[1], "VALUE", INT32_MIN, UINT32_MAX, options.value, error);
+}
+
+bool ParseWriteMultiple(Arguments args, CtlOptions& options, std::string& error) {
+  if (args.size() < 2) {
+    error = "write-multiple needs FIRST and at least one value";
+    return false;
+  }
+  if (static_cast<int64_t>(args.size()) - 1 > kMaxWriteCount) {
+    error = "write-multiple takes at most " + std::to_string(kMaxWriteCount) + " values";
+    return false;
+  }
+  if (!Take(args[0], "FIRST", 0, kRegisterLimit - 1, options.first, error)) return false;
+  options.values.clear();
+  for (std::string_view text : args.subspan(1)) {
+    int32_t value = 0;
+    if (!Take(text, "value", -0x8000, 0xFFFF, value, error)) return false;
+    options.values.push_back(value);
+  }
+  if (int64_t{options.first} + static_cast<int64_t>(options.values.size()) > kRegisterLimit) {
+    error = "registers beyond 65535";
+    return false;
+  }
+  return true;
+}
+
+bool ParseNothing(Arguments, CtlOptions&, std::string&) {
+  return true;
+}
+
+struct CommandForm {
+  std::string_view name;
+  CtlCommand command;
+  int argumentCount;  // -1: two or more
+  bool (*parse)(Arguments, CtlOptions&, std::string&);
+};
+
+constexpr CommandForm kCommands[] = {
+    {"read-holding", CtlCommand::ReadHolding, 2, ParseRead},
+    {"read-input", CtlCommand::ReadInput, 2, ParseRead},
+    {"write", CtlCommand::Write, 2, ParseWrite},
+    {"write-long", CtlCommand::WriteLong, 2, ParseWriteLong},
+    {"write-multiple", CtlCommand::WriteMultiple, -1, ParseWriteMultiple},
+    {"identity", CtlCommand::Identity, 0, ParseNothing},
+    {"state", CtlCommand::State, 0, ParseNothing},
+};
+
+struct ParityName {
+  std::string_view name;
+  uint8_t code;
+};
+
+// The texts of the serial panel's parity list.
+constexpr ParityName kParityNames[] = {{"no", 0}, {"odd", 1}, {"even", 2}};
+
+bool SetParity(CtlOptions& options, std::string_view text, std::string& error) {
+  for (const ParityName& parity : kParityNames) {
+    if (parity.name == text) {
+      options.parityCode = parity.code;
+      return true;
+    }
+  }
+  error = "bad --parity '" + std::string(text) + "': expected even, odd or no";
+  return false;
+}
+
+bool SetStopBits(CtlOptions& options, std::string_view text, std::string& error) {
+  uint8_t stopBits = 0;
+  if (!TakeByte(text, "--stopbits", 1, 2, stopBits, error)) return false;
+  options.stopBitsCode = stopBits == 1 ? 0 : 2;
+  return true;
+}
+
+bool SetPort(CtlOptions& options, std::string_view text, std::string& error) {
+  if (text.empty()) {
+    error = "empty --port";
+    return false;
+  }
+  options.port = std::string(text);
+  return true;
+}
+
+struct OptionForm {
+  std::string_view name;
+  bool takesValue;
+  bool (*set)(CtlOptions&, std::string_view, std::string&);
+};
+
+constexpr OptionForm kOptions[] = {
+    {"--port", true, SetPort},
+    {"--baud", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--baud", 1, kMaxBaudRate, o.baudRate, error);
+     }},
+    {"--bytesize", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return TakeByte(text, "--bytesize", 5, 8, o.byteSize, error);
+     }},
+    {"--parity", true, SetParity},
+    {"--stopbits", true, SetStopBits},
+    {"--node", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--node", 0, kMaxNode, o.node, error);
+     }},
+    {"--trace", false,
+     [](CtlOptions& o, std::string_view, std::string&) {
+       o.trace = true;
+       return true;
+     }},
+};
+
+const OptionForm* FindOption(std::string_view name) {
+  for (const OptionForm& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const CommandForm* FindCommand(std::string_view name) {
+  for (const CommandForm& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
+  ParsedCommandLine result;
+  CtlOptions options;
+  std::vector<std::string_view> positional;
+  for (const std::string& argument : arguments) {
+    if (argument == "-h" || argument == "--help") {
+      result.helpRequested = true;
+      return result;
+    }
+  }
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument.substr(0, 2) != "--") {
+      positional.push_back(argument);
+      continue;
+    }
+    const size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const OptionForm* option = FindOption(name);
+    if (option == nullptr) {
+      result.error = "unknown option '" + std::string(name) + "'";
+      return result;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      if (!option->takesValue) {
+        result.error = std::string(name) + " takes no value";
+        return result;
+      }
+      value = argument.substr(equals + 1);
+    } else if (option->takesValue) {
+      if (i + 1 >= arguments.size()) {
+        result.error = std::string(name) + " needs a value";
+        return result;
+      }
+      value = arguments[++i];
+    }
+    if (!option->set(options, value, result.error)) return result;
+  }
+
+  if (positional.empty()) {
+    result.error = "no command given";
+    return result;
+  }
+  const CommandForm* command = FindCommand(positional[0]);
+  if (command == nullptr) {
+    result.error = "unknown command '" + std::string(positional[0]) + "'";
+    return result;
+  }
+  const Arguments commandArguments = Arguments(positional).subspan(1);
+  if (command->argumentCount >= 0 &&
+      commandArguments.size() != static_cast<size_t>(command->argumentCount)) {
+    result.error = std::string(command->name) + " takes " + std::to_string(command->argumentCount) +
+                   " argument(s)";
+    return result;
+  }
+  if (!command->parse(commandArguments, options, result.error)) return result;
+  options.command = command->command;
+  result.options = std::move(options);
+  return result;
+}
+
+std::string UsageText() {
+  return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
+         "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
+         "commands:\n"
+         "  read-holding FIRST COUNT        read holding registers (function 03)\n"
+         "  read-input FIRST COUNT          read input registers (function 04)\n"
+         "  write REG VALUE                 write one holding register (function 06)\n"
+         "  write-long REG VALUE            write a 32-bit value to REG and REG+1, high word\n"
+         "                                  first (function 16)\n"
+         "  write-multiple FIRST V1 V2 ...  write consecutive holding registers (function 16)\n"
+         "  identity                        software version, hardware version, model code\n"
+         "  state                           the status block, input registers 0 to 15\n"
+         "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
+         "(else /dev/ttyS0), 9600 baud, 8 data bits, even parity, 1 stop bit, node 1.\n"
+         "Exit status: 0 success, 1 the port or the drive failed, 2 bad usage.\n";
+}
+
+}  // namespace kv8::tools

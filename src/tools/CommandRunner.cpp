@@ -1,0 +1,162 @@
+#include "tools/CommandRunner.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "tools/FrameTrace.h"
+#include "tools/StatusReport.h"
+
+namespace kv8::tools {
+namespace {
+
+constexpr int kPort = 0;
+constexpr int32_t kStatusBlockCount = 16;
+
+std::string Hex(uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
+}
+
+std::string ResultText(link::CommResult result) {
+  return Hex(static_cast<uint32_t>(result), 8);
+}
+
+std::string LineText(const CtlOptions& options) {
+  static constexpr char kParityLetters[] = {'N', 'O', 'E'};
+  const char parity = options.parityCode < 3 ? kParityLetters[options.parityCode] : '?';
+  return std::to_string(options.baudRate) + " " + std::to_string(options.byteSize) + parity +
+         (options.stopBitsCode == 2 ? "2" : "1");
+}
+
+// What a failed transaction's result says, for the person reading the message.
+std::string Explain(link::CommResult result) {
+  std::string text;
+  if ((result & link::kWriteFailed) != 0) text += "the request could not be written; ";
+  const link::CommResult reply = result & 0xFFFF;
+  if (reply == link::kReadCallFailed) {
+    text += "the port failed to read";
+  } else if (reply == link::kCrcMismatch) {
+    text += "the reply had a wrong CRC";
+  } else if (reply >= link::kReplyShort && reply <= link::kReplyShort + 0xFF) {
+    const int functionByte = reply - link::kReplyShort;
+    text += (functionByte & 0x80) != 0
+                ? "the node answered with exception function " + Hex(functionByte, 2)
+                : "no reply, or a reply shorter than expected";
+  } else if (reply != 0) {
+    text += "unexpected result";
+  }
+  return text;
+}
+
+std::string DefaultPort(link::PortDriver& driver) {
+  const std::vector<std::string>& ports = driver.ListSerialPorts();
+  if (!ports.empty()) return ports.front();
+  return driver.ConventionalPorts().front();
+}
+
+void PrintRegisters(const char* kind, int32_t first, int32_t count,
+                    const link::RegisterTransactions& transactions, std::ostream& out) {
+  for (int32_t i = 0; i < count; ++i) {
+    const uint16_t word = transactions.ReplyRegister(i);
+    out << kind << ' ' << first + i << " = " << word << " (" << Hex(word, 4) << ")\n";
+  }
+}
+
+// The transaction of the command; prints what a successful one brought.
+link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostream& out) {
+  link::RegisterTransactions& transactions = link.transactions;
+  link::CommResult result = link::kCommOk;
+  switch (options.command) {
+    case CtlCommand::ReadHolding:
+      result = transactions.ReadHoldingRegisters(options.first, options.count);
+      if (result == link::kCommOk) {
+        PrintRegisters("holding", options.first, options.count, transactions, out);
+      }
+      break;
+    case CtlCommand::ReadInput:
+      result = transactions.ReadInputRegisters(options.first, options.count);
+      if (result == link::kCommOk) {
+        PrintRegisters("input", options.first, options.count, transactions, out);
+      }
+      break;
+    case CtlCommand::Write:
+      result = transactions.WriteRegister(options.first, options.value);
+      break;
+    case CtlCommand::WriteLong:
+      result = transactions.WriteLongRegister(options.first, options.value);
+      break;
+    case CtlCommand::WriteMultiple: {
+      const auto count = static_cast<int32_t>(options.values.size());
+      result = transactions.WriteRegisters(options.first, count, 2 * count, options.values.data());
+      break;
+    }
+    case CtlCommand::Identity:
+      result = transactions.ReadIdentity();
+      if (result == link::kCommOk) {
+        const uint32_t version = transactions.SoftwareVersion;
+        const uint32_t identity = transactions.DriveIdentity;
+        out << "software version " << ((version >> 8) & 0xFF) << '.' << (version & 0xFF) << '\n'
+            << "hardware version " << (identity & 0x0F) << '\n'
+            << "model code " << ((identity >> 8) & 0xFF) << '\n';
+      }
+      break;
+    case CtlCommand::State:
+      result = transactions.ReadInputRegisters(0, kStatusBlockCount);
+      if (result == link::kCommOk) {
+        PrintRegisters("input", 0, kStatusBlockCount, transactions, out);
+        const link::ReplyDataBlock& reply = link.framing.ReplyData;
+        PrintStatusBlock(std::span(reply.data.data(), 2 * kStatusBlockCount), out);
+      }
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+               std::ostream& out, std::ostream& err) {
+  link::PortDriver& driver = link.driver;
+  const std::string port = options.port.value_or(DefaultPort(driver));
+
+  // The connect sequence's order: name, open, then the four settings on the open port.
+  driver.CurrentPort = kPort;
+  link::CommResult opened = driver.SetPortName(port, kPort);
+  opened |= driver.OpenPort(kPort);
+  if (opened != link::kCommOk) {
+    err << "kv8ctl: cannot open port " << port << ": missing, not a serial port, or in use\n";
+    out << "result " << ResultText(opened) << '\n';
+    return kExitFailed;
+  }
+  link::CommResult configured = driver.SetBaudRate(options.baudRate, kPort);
+  configured |= driver.SetByteSize(options.byteSize, kPort);
+  configured |= driver.SetParity(options.parityCode, kPort);
+  configured |= driver.SetStopBits(options.stopBitsCode, kPort);
+  if (configured != link::kCommOk) {
+    driver.ClosePort(kPort);
+    err << "kv8ctl: port " << port << " refused the line settings " << LineText(options) << '\n';
+    out << "result " << ResultText(configured) << '\n';
+    return kExitFailed;
+  }
+
+  link::RegisterTransactions& transactions = link.transactions;
+  transactions.Connected = 1;
+  transactions.NodeId = options.node;
+
+  std::optional<FrameTrace> trace;
+  if (options.trace) trace.emplace(link, clock, err);
+  if (trace) trace->BeginTransaction();
+  const link::CommResult result = Transact(options, link, out);
+  if (trace) trace->EndTransaction(result);
+
+  out << "result " << ResultText(result) << '\n';
+  if (result != link::kCommOk) {
+    err << "kv8ctl: node " << options.node << " on " << port << ": " << Explain(result) << '\n';
+    return kExitFailed;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace kv8::tools

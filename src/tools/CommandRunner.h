@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+
+#include "link/Link.h"
+#include "platform/Clock.h"
+#include "tools/CommandLine.h"
+
+namespace kv8::tools {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// One kv8ctl run over `link`: opens port 0 as the connect sequence does (name, open, baud, data
+// bits, parity, stop bits), marks the link connected, runs the one transaction of `options` with
+// the link's own waits and rules, and prints its data and its CommResult to `out`. Messages and
+// the frame trace go to `err`. Returns kExitSuccess for a zero result, else kExitFailed.
+int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+               std::ostream& out, std::ostream& err);
+
+}  // namespace kv8::tools

@@ -1,0 +1,26 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "link/Link.h"
+#include "platform/Clock.h"
+#include "platform/PosixSerialSystem.h"
+#include "tools/CommandLine.h"
+#include "tools/CommandRunner.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const kv8::tools::ParsedCommandLine parsed = kv8::tools::ParseCommandLine(arguments);
+  if (parsed.helpRequested) {
+    std::cout << kv8::tools::UsageText();
+    return kv8::tools::kExitSuccess;
+  }
+  if (!parsed.options) {
+    std::cerr << "kv8ctl: " << parsed.error << '\n' << kv8::tools::UsageText();
+    return kv8::tools::kExitUsage;
+  }
+  kv8::platform::PosixSerialSystem system;
+  kv8::platform::RealClock clock;
+  kv8::link::Link link(system, clock);
+  return kv8::tools::RunCommand(*parsed.options, link, clock, std::cout, std::cerr);
+}

@@ -1,0 +1,192 @@
+#include "tools/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kv8::tools {
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  return words;
+}
+
+ParsedCommandLine Parse(const std::string& line) {
+  const std::vector<std::string> words = Split(line);
+  return ParseCommandLine(words);
+}
+
+struct GoodCase {
+  const char* line;
+  void (*expect)(const CtlOptions&);
+};
+
+const GoodCase kGoodCases[] = {
+    {"identity",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Identity);
+       EXPECT_FALSE(o.port.has_value());
+       EXPECT_EQ(o.baudRate, 9600);
+       EXPECT_EQ(o.byteSize, 8);
+       EXPECT_EQ(o.parityCode, 2);  // even
+       EXPECT_EQ(o.stopBitsCode, 0);
+       EXPECT_EQ(o.node, 1);
+       EXPECT_FALSE(o.trace);
+     }},
+    {"--port /dev/ttyUSB0 --baud 19200 --bytesize 7 --parity odd --stopbits 2 --node 0x10 "
+     "--trace state",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::State);
+       EXPECT_EQ(o.port, "/dev/ttyUSB0");
+       EXPECT_EQ(o.baudRate, 19200);
+       EXPECT_EQ(o.byteSize, 7);
+       EXPECT_EQ(o.parityCode, 1);
+       EXPECT_EQ(o.stopBitsCode, 2);
+       EXPECT_EQ(o.node, 16);
+       EXPECT_TRUE(o.trace);
+     }},
+    {"--parity=no --port=ttyS1 --bytesize=5 read-input 0 16",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.parityCode, 0);
+       EXPECT_EQ(o.port, "ttyS1");
+       EXPECT_EQ(o.byteSize, 5);
+       EXPECT_EQ(o.command, CtlCommand::ReadInput);
+       EXPECT_EQ(o.first, 0);
+       EXPECT_EQ(o.count, 16);
+     }},
+    {"read-holding 0 45 --node 247",  // options may follow the command
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::ReadHolding);
+       EXPECT_EQ(o.count, 45);
+       EXPECT_EQ(o.node, 247);
+     }},
+    {"read-holding 65411 125",  // the last 125 registers
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.first, 65411);
+       EXPECT_EQ(o.count, 125);
+     }},
+    {"write 13 1500",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Write);
+       EXPECT_EQ(o.first, 13);
+       EXPECT_EQ(o.value, 1500);
+     }},
+    {"write 42 0xFFFF", [](const CtlOptions& o) { EXPECT_EQ(o.value, 0xFFFF); }},
+    {"write 42 -32768", [](const CtlOptions& o) { EXPECT_EQ(o.value, -32768); }},
+    {"write-long 18 -2",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::WriteLong);
+       EXPECT_EQ(o.first, 18);
+       EXPECT_EQ(o.value, -2);
+     }},
+    {"write-long 18 0xFFFFFFFE", [](const CtlOptions& o) { EXPECT_EQ(o.value, -2); }},
+    {"write-long 3 2147483647", [](const CtlOptions& o) { EXPECT_EQ(o.value, 2147483647); }},
+    {"write-long 3 -2147483648", [](const CtlOptions& o) { EXPECT_EQ(o.value, INT32_MIN); }},
+    {"write-multiple 43 0x0001 0",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::WriteMultiple);
+       EXPECT_EQ(o.first, 43);
+       EXPECT_EQ(o.values, (std::vector<int32_t>{1, 0}));
+     }},
+    {"--stopbits 1 --stopbits 2 --parity even identity",  // the last one counts
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.stopBitsCode, 2);
+       EXPECT_EQ(o.parityCode, 2);
+     }},
+};
+
+class GoodCommandLineTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodCommandLineTest, Parses) {
+  const ParsedCommandLine parsed = Parse(GetParam().line);
+  ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+  EXPECT_TRUE(parsed.error.empty());
+  GetParam().expect(*parsed.options);
+}
+
+void PrintTo(const GoodCase& c, std::ostream* out) {
+  *out << '"' << c.line << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Kv8ctl, GoodCommandLineTest, ::testing::ValuesIn(kGoodCases));
+
+const char* const kBadLines[] = {
+    "",
+    "--trace",
+    "frobnicate",
+    "identity extra",
+    "read-input 0",
+    "read-input 0 16 17",
+    "read-input 0 0",    // nothing to read
+    "read-input 0 126",  // more than a reply holds
+    "read-input -1 2",
+    "read-input 65535 2",  // beyond the last register
+    "read-input 65536 1",
+    "read-input 0x 1",
+    "read-input 0x-5 1",
+    "read-input +5 1",
+    "read-input 5x 1",
+    "read-input 1e3 1",
+    "read-input 0 99999999999999999999999",
+    "write 13",
+    "write 13 65536",
+    "write 13 -32769",
+    "write 13 abc",
+    "write 13 1.5",
+    "write-long 65535 1",  // needs two registers
+    "write-long 18 4294967296",
+    "write-long 18 -2147483649",
+    "write-multiple 43",
+    "write-multiple 65535 1 2",
+    "write-multiple 0 70000",
+    "--port",
+    "--port= identity",
+    "--baud 0 identity",
+    "--baud 9600x identity",
+    "--baud -9600 identity",
+    "--bytesize 4 identity",
+    "--bytesize 9 identity",
+    "--parity none identity",
+    "--parity EVEN identity",
+    "--stopbits 0 identity",
+    "--stopbits 1.5 identity",
+    "--node 256 identity",
+    "--node -1 identity",
+    "--trace=yes identity",
+    "--verbose identity",
+    "-p /dev/ttyS0 identity",
+};
+
+class BadCommandLineTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadCommandLineTest, IsRefusedWithReason) {
+  const ParsedCommandLine parsed = Parse(GetParam());
+  EXPECT_FALSE(parsed.options.has_value());
+  EXPECT_FALSE(parsed.helpRequested);
+  EXPECT_FALSE(parsed.error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kv8ctl, BadCommandLineTest, ::testing::ValuesIn(kBadLines));
+
+TEST(CommandLineTest, WriteMultipleTakesAtMost123Values) {
+  std::vector<std::string> words{"write-multiple", "0"};
+  words.resize(2 + 123, "7");
+  EXPECT_TRUE(ParseCommandLine(words).options.has_value());
+  words.push_back("7");
+  EXPECT_FALSE(ParseCommandLine(words).options.has_value());
+}
+
+TEST(CommandLineTest, HelpWinsOverEverythingElse) {
+  for (const char* line : {"--help", "-h", "identity --help", "--bogus -h"}) {
+    const ParsedCommandLine parsed = Parse(line);
+    EXPECT_TRUE(parsed.helpRequested) << line;
+    EXPECT_FALSE(parsed.options.has_value()) << line;
+  }
+}
+
+}  // namespace
+}  // namespace kv8::tools

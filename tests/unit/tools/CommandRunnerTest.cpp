@@ -1,0 +1,166 @@
+#include "tools/CommandRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "link/Crc16.h"
+#include "platform/FakeSerial.h"
+
+namespace kv8::tools {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes WithCrc(Bytes frame) {
+  const uint16_t crc = link::ModbusCrc16(frame.data(), frame.size());
+  frame.push_back(static_cast<uint8_t>(crc & 0xFF));  // low byte first on the line
+  frame.push_back(static_cast<uint8_t>(crc >> 8));
+  return frame;
+}
+
+// kv8ctl over a fake line in virtual time; the peer answers each request with `reply(request)`.
+class CommandRunnerTest : public ::testing::Test {
+ protected:
+  CommandRunnerTest() : system(clock), line(system.AddLine("/dev/ttyKV8")) {
+    line.SetPeer([this](std::span<const uint8_t> bytes, const platform::LineSettings& settings) {
+      requests.emplace_back(bytes.begin(), bytes.end());
+      heardWith = settings;
+      if (reply) {
+        const Bytes answer = reply(requests.back());
+        if (!answer.empty()) line.TransmitToDevice(answer);
+      }
+    });
+  }
+
+  int Run(const std::string& commandLine) {
+    std::istringstream in(commandLine);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+      words.push_back(word);
+    const ParsedCommandLine parsed = ParseCommandLine(words);
+    EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
+    if (!parsed.options) return -1;
+    link::Link link(system, clock);
+    return RunCommand(*parsed.options, link, clock, out, err);
+  }
+
+  platform::VirtualClock clock;
+  platform::FakeSerialSystem system;
+  platform::FakeLine& line;
+  std::function<Bytes(const Bytes&)> reply;
+  std::vector<Bytes> requests;
+  platform::LineSettings heardWith;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(CommandRunnerTest, ReadPrintsEachRegisterWithItsAddressAndTheResult) {
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x04, 0x04, 0x00, 0x11, 0xFF, 0xFE}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 7 2"), kExitSuccess);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], WithCrc({0x01, 0x04, 0x00, 0x07, 0x00, 0x02}));
+  EXPECT_EQ(out.str(),
+            "input 7 = 17 (0x0011)\n"
+            "input 8 = 65534 (0xFFFE)\n"
+            "result 0x00000000\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CommandRunnerTest, AppliesTheLineSettingsAndNodeGiven) {
+  reply = [](const Bytes&) { return WithCrc({0x2C, 0x03, 0x02, 0x04, 0xD2}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --baud 19200 --bytesize 7 --parity odd --stopbits 2 "
+                "--node 44 read-holding 13 1"),
+            kExitSuccess);
+  EXPECT_EQ(heardWith.baudRate, 19200u);
+  EXPECT_EQ(heardWith.byteSize, 7);
+  EXPECT_EQ(heardWith.parity, 1);
+  EXPECT_EQ(heardWith.stopBits, 2);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0][0], 44);
+  EXPECT_EQ(out.str(), "holding 13 = 1234 (0x04D2)\nresult 0x00000000\n");
+}
+
+TEST_F(CommandRunnerTest, DefaultsToEvenParityAndFirstListedPort) {
+  system.SetListedPorts({"/dev/ttyZ", "/dev/ttyKV8"});  // listed unsorted; ttyZ does not open
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x04, 0x04, 0x01, 0x05, 0x10, 0x01}); };
+  EXPECT_EQ(Run("identity"), kExitSuccess);
+  EXPECT_EQ(heardWith.baudRate, 9600u);
+  EXPECT_EQ(heardWith.byteSize, 8);
+  EXPECT_EQ(heardWith.parity, 2);
+  EXPECT_EQ(heardWith.stopBits, 0);
+  EXPECT_EQ(out.str(),
+            "software version 1.5\n"
+            "hardware version 1\n"
+            "model code 16\n"
+            "result 0x00000000\n");
+}
+
+TEST_F(CommandRunnerTest, ExceptionReplyFailsWithItsResult) {
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x84, 0x02}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 100 16"), kExitFailed);
+  EXPECT_EQ(out.str(), "result 0x00000384\n");
+  EXPECT_NE(err.str().find("/dev/ttyKV8"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("exception"), std::string::npos) << err.str();
+}
+
+TEST_F(CommandRunnerTest, SilentNodeFails) {
+  EXPECT_EQ(Run("--port /dev/ttyKV8 write 13 1500"), kExitFailed);
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_EQ(out.str(), "result 0x00000300\n");
+}
+
+TEST_F(CommandRunnerTest, MissingPortIsNamedInTheMessage) {
+  EXPECT_EQ(Run("--port /dev/ttyNONE identity"), kExitFailed);
+  EXPECT_EQ(out.str(), "result 0x00000002\n");
+  EXPECT_NE(err.str().find("cannot open port /dev/ttyNONE"), std::string::npos) << err.str();
+  EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(CommandRunnerTest, RefusedSettingClosesThePortAndSendsNothing) {
+  line.RefuseSetting(platform::FakeLine::Setting::Parity, true);
+  EXPECT_EQ(Run("--port /dev/ttyKV8 identity"), kExitFailed);
+  EXPECT_EQ(out.str(), "result 0x00001040\n");
+  EXPECT_NE(err.str().find("/dev/ttyKV8 refused the line settings 9600 8E1"), std::string::npos)
+      << err.str();
+  EXPECT_FALSE(line.IsOpen());
+  EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(CommandRunnerTest, WriteLongSendsHighWordFirst) {
+  reply = [](const Bytes& request) {
+    return WithCrc(Bytes(request.begin(), request.begin() + 6));  // the FC 16 echo
+  };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 write-long 18 -2"), kExitSuccess);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], WithCrc({0x01, 0x10, 0x00, 0x12, 0x00, 0x02, 0x04,  //
+                                  0xFF, 0xFF, 0xFF, 0xFE}));
+}
+
+// The framing shows no multiple-write request to its monitor hook; the trace still shows it,
+// before its echo.
+TEST_F(CommandRunnerTest, TraceShowsRequestThenReplyWithTimes) {
+  reply = [](const Bytes& request) { return WithCrc(Bytes(request.begin(), request.begin() + 6)); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --trace write-multiple 43 1 2"), kExitSuccess);
+  const std::string trace = err.str();
+  const size_t request = trace.find("TX  01 10 00 2B 00 02 04 00 01 00 02");
+  const size_t echo = trace.find("RX  01 10 00 2B 00 02");
+  ASSERT_NE(request, std::string::npos) << trace;
+  ASSERT_NE(echo, std::string::npos) << trace;
+  EXPECT_LT(request, echo);
+  // The echo is read after the 100 ms wait.
+  EXPECT_NE(trace.find("     100 ms  RX"), std::string::npos) << trace;
+}
+
+TEST_F(CommandRunnerTest, TraceShowsRejectedReplyBytes) {
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x83, 0x02}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --trace read-holding 0 45"), kExitFailed);
+  const std::string trace = err.str();
+  EXPECT_NE(trace.find("TX  01 03 00 00 00 2D"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("RX rejected  01 83 02"), std::string::npos) << trace;
+  EXPECT_EQ(out.str(), "result 0x00000383\n");
+}
+
+}  // namespace
+}  // namespace kv8::tools
