@@ -1,0 +1,139 @@
+#include "ui/CaptionCatalogue.h"
+
+namespace kv8::ui {
+namespace {
+
+constexpr CaptionRow kCaptions[] = {
+    // Category headers.
+    {"CategoryPanel1", "Configurazione seriale", "Serial configuration  "},
+    {"CategoryPanel2", "Modalità operativa", "Operative mode    "},
+    {"CategoryPanel3", "Parametri", "Parameter"},
+    {"CategoryPanel4", "Monitor Messaggi", "Message monitor "},
+    {"CategoryPanel5", "Test interno", "Test interno"},
+    {"CategoryPanel6", "Upgrade Firmware", "Upgrade Firmware"},
+    // Serial configuration.
+    {"GroupBox1", "Impostazioni master", "Master settings    "},
+    {"GroupBox2", "Impostazioni slave", "Slave settings    "},
+    {"Label16", "Versione sw  :", "Sw. version  :"},
+    {"Label71", "Versione hw :", "Hw version  :"},
+    {"Label46", "Modello :", "Model :"},
+    {"Button1", "Connetti", "Connect "},
+    {"Button3", "Disconnetti", "Disconnect "},
+    // Operating mode: command box.
+    {"SpeedButton1", "jog +", "jog +"},
+    {"SpeedButton2", "jog-", "jog-"},
+    {"SpeedButton3", "start", "start"},
+    {"SpeedButton4", "stop", "stop"},
+    {"SpeedButton5", "emergenza", "emergency"},
+    {"SpeedButton6", "reset allarmi OFF", "reset alarm OFF  "},
+    {"CheckBox12", "Non mantenere coppia", "Release torque"},
+    {"CheckBox3", "Watch dog", "Watch dog"},
+    {"CheckBox14", "Controllo da PC", "PC control"},
+    {"CheckBox6", "Abilita programma", "Enable program"},
+    {"Label18", "Target[imp]", "Target[pulse]"},
+    // Operating mode: measures.
+    {"Label191", "Errore di posizione", "Position error"},
+    {"Label11", "Velocità", "Speed"},
+    {"Label77", "Temperatura elettronica", "Electronics temperature"},
+    {"Label55", "Temperatura motore", "Motor temperature"},
+    {"Label20", "Tensione:", "Voltage:"},
+    {"Label57", "Corrente:", "Current:"},
+    // Operating mode: traffic.
+    {"GroupBox5", "Messaggi", "Messages"},
+    {"Label15", "Trasmessi", "Trasmitted"},
+    {"Label54", "Ricevuti", "Received"},
+    {"Label59", "Errori", "Errors"},
+    // Operating mode: state.
+    {"GroupBox13", "Stato", "State"},
+    {"Label3", "Drive abilitato", "Drive enabled"},
+    {"Label9", "In posizione", "In position"},
+    {"Label4", "Target raggiunto", "Target reached"},
+    {"Label10", "Movimento in corso", "Running"},
+    {"Label8", "Comando in corso", "Command active"},
+    {"Label14", "Allarme", "Alarm  "},
+    {"Label12", "Finecorsa SW +", "Softw. limit +"},
+    {"Label13", "Finecorsa SW -", "Softw. limit -"},
+    {"Label149", "Saturazione PWM", "PWM Saturation "},
+    // Operating mode: alarms.
+    {"GroupBox14", "Allarmi", "Alarms"},
+    {"Label84", "Parametri non validi", "Parameter not valid "},
+    {"Label88", "Flash error", "Flash error"},
+    {"Label95", "Errore di inseguimento", "Following error       "},
+    {"Label97", "Emergenza", "Emergency"},
+    {"Label113", "Encoder non sincronizzato", "Encoder not synchronized"},
+    {"Label114", "Target non valido", "Target not valid"},
+    {"Label115", "Sovracorrente", "Overcurrent  "},
+    {"Label116", "Sovratemperatura (elettronica)", "Overtemperature (electronic)"},
+    {"Label124", "Sovratemperatura (motore)", "Overtemperature (motor)"},
+    {"Label63", "Sottotensione", "Undervoltage "},
+    {"Label61", "Sovratensione", "Overvoltage "},
+    {"Label64", "Sequenza hall errata", "Wrong hall sequence"},
+    {"Label148", "Errore encoder", "Encoder error "},
+    {"Label89", "Watch dog", "Watch dog"},
+    {"Label167", "Scrittura param. vietata", "Write read only parameter"},
+    {"Label147", "Numero parametro non valido", "Parameter number not valid"},
+    // Operating mode: position program.
+    {"Label78", "Quota [imp]", "Step[pulse]"},
+    {"Label94", "Attesa[s]", "Wait[s]  "},
+    {"Label85", "passo attuale : ", "current step   : "},
+    {"Label99", "Wait :", "Wait :     "},
+    {"CheckBox11", "ciclo continuo", "infinite loop "},
+    // Parameters.
+    {"TabSheet1", "Parametri", "Parameter"},
+    {"Label19", "Distanza/giro [imp/giro] :", "Distance/rev [pulses/rev]:"},
+    {"Label41", "Delta spazio pos[imp] :", "Positive delta[pulses]:"},
+    {"Label27", "Delta spazio neg[imp] :", "Negative delta[pulses]:"},
+    {"Label29", "Preset [imp] :", "Preset [pulses]:"},
+    {"Label33", "Offset [imp] :", "Offset[pulses]:"},
+    {"Label24", "Velocità di jog [rpm]:", "      Jog speed [rpm] :"},
+    {"Label40", "Velocità di lavoro [rpm] :", "        Work speed [rpm] :"},
+    {"Label48", "Accelerazione [giri/s²] :", " Acceleration  [rev/s²] :"},
+    {"Label51", "Decelerazione [giri/s²] :", " Deceleration  [rev/s²] :"},
+    {"Label35", "Direzione conteggio:", " Code sequence  :"},
+    {"Label22", "Max err di ins.[imp]:", "Max follow error [pulses]:"},
+    {"Label31", "Toll. di posizione [imp] :", "Position window[pulses]:"},
+    {"Label37", "Tempo asse in toll.[ms]:", "Pos. window time[ms]:"},
+    {"Label43", "Kp........................:", "      Kp (position loop) :"},
+    {"Label47", "Ki........................:", "      Ki (position loop) :"},
+    {"Label176", "Ampiezza step jog[imp]:", "Jog step lenght[pulses]:"},
+    {"Label66", "FC SW+", "SW LS+"},
+    {"Label65", "FC SW-", "SW LS-"},
+    {"SpeedButton8", "Salva Parametri", "Save Parameter"},
+    {"SpeedButton37", "Carica default", "Load Default"},
+    // Firmware upgrade.
+    {"Button4", "Seleziona file da trasferire", "Select file for download"},
+    {"Button5", "Trasferisci file", "Download file"},
+    {"Label165", "File selezionato :", "Selected file"},
+    {"Label171", "Aggiornamento flash in corso", "Flash upgrade in progress"},
+    {"Label173", "Completato", "completed"},
+    {"Label175", "Trasferimento completato con successo",
+     "UPGRADE INSTALLATION COMPLETED SUCCESSFULLY"},
+    {"Label182", "Chiudere e rilanciare il programma", "Restart the program"},
+};
+
+const MessageRow kMessages[] = {
+    {&LanguageMessages::MsgUpgradeAborted, "MsgUpgradeAborted", "Aggiornamento flash annullato",
+     "Upgrade installation aborted"},
+    {&LanguageMessages::MsgCommunicationError, "MsgCommunicationError", "Errore di comunicazione",
+     "Communication error"},
+    {&LanguageMessages::MsgFileOpenError, "MsgFileOpenError", "Errore apertura file",
+     "Error in file open"},
+    {&LanguageMessages::MsgFileOpened, "MsgFileOpened", "File aperto correttamente",
+     "File open correctly"},
+    {&LanguageMessages::MsgNoFileSelected, "MsgNoFileSelected", "Nessun file selezionato",
+     "No file selected"},
+    {&LanguageMessages::MsgComOpenError, "MsgComOpenError", "Errore apertura COM",
+     "Error in open COM"},
+};
+
+}  // namespace
+
+std::span<const CaptionRow> CaptionCatalogue() {
+  return kCaptions;
+}
+
+std::span<const MessageRow> MessageCatalogue() {
+  return kMessages;
+}
+
+}  // namespace kv8::ui

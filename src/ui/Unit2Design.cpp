@@ -1,0 +1,53 @@
+// The message log window TForm2, as the designer left it; its captions are the same in both
+// languages.
+#include "ui/DesignExtras.h"
+#include "ui/Unit2.h"
+
+namespace kv8::ui {
+namespace {
+
+using forms::ControlDesign;
+using forms::kHidden;
+using forms::kShown;
+using K = forms::ControlKind;
+
+constexpr ControlDesign kControls[] = {
+    {"SpeedButton1", K::SpeedButton, "", "View Msg", kShown},
+    {"SpeedButton9", K::SpeedButton, "", "Save to file", kShown},
+    {"SpeedButton22", K::SpeedButton, "", "Start saving ", kShown},
+    {"OpenDialog3", K::OpenDialog, "", "", kShown},
+    {"Memo1", K::Memo, "", "", kShown},
+    {"Label1", K::Label, "", "0", kShown},
+    {"ProgressBar2", K::ProgressBar, "", "", kShown},
+    {"Label2", K::Label, "", "100", kShown},
+    {"Animate1", K::Animate, "", "", kHidden},  // the system's file-copy animation
+};
+
+constexpr RangeDesign kRanges[] = {
+    {"ProgressBar2", 0, 100, 0},
+};
+
+constexpr DialogDesign kDialogs[] = {
+    {"OpenDialog3", ".txt", "*.txt", ".txt|*.txt", "c:", true, false},
+};
+
+}  // namespace
+
+std::span<const forms::ControlDesign> Form2Design() {
+  return kControls;
+}
+
+void DeclareForm2(forms::Form& form) {
+  ApplyDesign(form, FormDesign{
+                        .window = {"Form2", false, 589, 391},
+                        .controls = kControls,
+                        .items = {},
+                        .pictures = {},
+                        .hints = {},
+                        .ranges = kRanges,
+                        .dialogs = kDialogs,
+                        .pages = {},
+                    });
+}
+
+}  // namespace kv8::ui

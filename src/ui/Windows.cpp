@@ -1,0 +1,13 @@
+#include "ui/Windows.h"
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace kv8::ui {
+
+void DeclareWindows(forms::Application& application) {
+  DeclareForm1(application.AddForm(std::string(kForm1Name)));
+  DeclareForm2(application.AddForm(std::string(kForm2Name)));
+}
+
+}  // namespace kv8::ui

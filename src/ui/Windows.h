@@ -1,0 +1,11 @@
+#pragma once
+
+#include "forms/Application.h"
+
+namespace kv8::ui {
+
+// Adds the main window (first, so bare control names are its own) and the log window to the
+// application, with every control in its design state.
+void DeclareWindows(forms::Application& application);
+
+}  // namespace kv8::ui
