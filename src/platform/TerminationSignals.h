@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kv8::platform {
+
+// SIGINT and SIGTERM held back from the calling thread while this object lives, to be collected
+// by polling instead of by a handler: a long-running loop ends cleanly between two of its steps.
+// Create it before any other thread starts, so that every thread inherits the mask.
+class TerminationSignals {
+ public:
+  TerminationSignals();
+  ~TerminationSignals();
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  // True once SIGINT or SIGTERM has arrived (and stays true).
+  bool Received();
+
+ private:
+  bool received_ = false;
+  bool blocked_ = false;
+};
+
+}  // namespace kv8::platform
