@@ -1,0 +1,241 @@
+#include "sim/SimOptions.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace kv8::sim {
+namespace {
+
+struct BaudSwitch {
+  uint32_t baudRate;
+  uint16_t position;
+};
+
+constexpr std::array<BaudSwitch, 8> kBaudSwitches = {{
+    {9600, 0},
+    {19200, 1},
+    {38400, 2},
+    {57600, 3},
+    {115200, 4},
+    {4800, 5},
+    {2400, 6},
+    {1200, 7},
+}};
+
+struct ParityName {
+  std::string_view name;
+  uint8_t code;
+};
+
+constexpr std::array<ParityName, 4> kParityNames = {{
+    {"none", 0},
+    {"no", 0},
+    {"odd", 1},
+    {"even", 2},
+}};
+
+// Decimal, or hexadecimal with 0x.
+std::optional<uint64_t> ParseUnsigned(std::string_view text, uint64_t max) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || ec != std::errc() || ptr != end || value > max) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// "0x0105", "261" or "1.5" (major.minor).
+std::optional<uint16_t> ParseVersion(std::string_view text) {
+  const auto dot = text.find('.');
+  if (dot == std::string_view::npos) {
+    if (auto value = ParseUnsigned(text, 0xFFFF)) return static_cast<uint16_t>(*value);
+    return std::nullopt;
+  }
+  const auto major = ParseUnsigned(text.substr(0, dot), 255);
+  const auto minor = ParseUnsigned(text.substr(dot + 1), 255);
+  if (!major || !minor) return std::nullopt;
+  return static_cast<uint16_t>((*major << 8) | *minor);
+}
+
+}  // namespace
+
+uint16_t BaudRateSwitchFor(uint32_t baudRate) {
+  for (const BaudSwitch& entry : kBaudSwitches) {
+    if (entry.baudRate == baudRate) return entry.position;
+  }
+  return 0;
+}
+
+std::optional<FaultRule> ParseFaultRule(std::string_view text) {
+  FaultRule rule;
+  const auto colon = text.find(':');
+  std::string_view head = text.substr(0, colon);
+  if (colon != std::string_view::npos) {
+    std::string_view how = text.substr(colon + 1);
+    if (!how.empty() && how[0] == 'x') {
+      const auto count = ParseUnsigned(how.substr(1), UINT32_MAX);
+      if (!count || *count == 0) return std::nullopt;
+      rule.count = static_cast<uint32_t>(*count);
+    } else {
+      const auto rate = ParseReal(how);
+      if (!rate || *rate <= 0 || *rate > 1) return std::nullopt;
+      rule.rate = *rate;
+    }
+  }
+  const auto equals = head.find('=');
+  const auto kind = FaultKindFromName(head.substr(0, equals));
+  if (!kind) return std::nullopt;
+  rule.fault.kind = *kind;
+  if (equals != std::string_view::npos) {
+    const std::string_view parameter = head.substr(equals + 1);
+    if (*kind == FaultKind::BadAck && parameter.size() == 1) {
+      rule.fault.parameter = static_cast<uint8_t>(parameter[0]);
+    } else {
+      const uint64_t max = *kind == FaultKind::Delay ? 60'000 : 255;
+      const auto value = ParseUnsigned(parameter, max);
+      if (!value) return std::nullopt;
+      rule.fault.parameter = static_cast<uint32_t>(*value);
+    }
+  }
+  return rule;
+}
+
+SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
+  SimOptionsResult result;
+  SimOptions& o = result.options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    std::string_view name = argument;
+    std::optional<std::string_view> inlineValue;
+    if (const auto equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      inlineValue = argument.substr(equals + 1);
+    }
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < arguments.size()) return std::string_view(arguments[++i]);
+      return std::nullopt;
+    };
+    auto fail = [&](const std::string& why) {
+      result.error = why;
+      return result;
+    };
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--log") {
+      o.log = true;
+    } else if (name == "--link" || name == "--state") {
+      const auto path = value();
+      if (!path || path->empty()) return fail(std::string(name) + " needs a path");
+      (name == "--link" ? o.linkPath : o.stateFile) = std::string(*path);
+    } else if (name == "--node") {
+      const auto v = value();
+      const auto node = v ? ParseUnsigned(*v, 247) : std::nullopt;
+      if (!node || *node == 0) return fail("--node takes an address from 1 to 247");
+      o.node = static_cast<uint8_t>(*node);
+    } else if (name == "--model") {
+      const auto v = value();
+      const auto code = v ? ParseUnsigned(*v, 255) : std::nullopt;
+      if (!code) return fail("--model takes a model code from 0 to 255");
+      o.modelCode = static_cast<uint8_t>(*code);
+    } else if (name == "--hw") {
+      const auto v = value();
+      const auto hw = v ? ParseUnsigned(*v, 15) : std::nullopt;
+      if (!hw) return fail("--hw takes a hardware version from 0 to 15");
+      o.hardwareVersion = static_cast<uint8_t>(*hw);
+    } else if (name == "--sw") {
+      const auto v = value();
+      const auto sw = v ? ParseVersion(*v) : std::nullopt;
+      if (!sw) return fail("--sw takes a version such as 0x0105 or 1.5");
+      o.softwareVersion = *sw;
+    } else if (name == "--baud") {
+      const auto v = value();
+      const auto baud = v ? ParseUnsigned(*v, 4'000'000) : std::nullopt;
+      if (!baud || *baud < 300) return fail("--baud takes a baud rate such as 9600 or 19200");
+      o.line.baudRate = static_cast<uint32_t>(*baud);
+    } else if (name == "--parity") {
+      const auto v = value();
+      bool known = false;
+      for (const ParityName& entry : kParityNames) {
+        if (v && *v == entry.name) {
+          o.line.parity = entry.code;
+          known = true;
+        }
+      }
+      if (!known) return fail("--parity takes none, odd or even");
+    } else if (name == "--fault") {
+      const auto v = value();
+      const auto rule = v ? ParseFaultRule(*v) : std::nullopt;
+      if (!rule) return fail("--fault takes KIND[=PARAMETER][:RATE|:xCOUNT], see --help");
+      o.faults.push_back(*rule);
+    } else if (name == "--speed-factor") {
+      const auto v = value();
+      const auto factor = v ? ParseReal(*v) : std::nullopt;
+      if (!factor || *factor < 0.1 || *factor > 100) {
+        return fail("--speed-factor takes a number from 0.1 to 100");
+      }
+      o.speedFactor = *factor;
+    } else if (name == "--alarm") {
+      const auto v = value();
+      const auto bit = v ? ParseUnsigned(*v, 15) : std::nullopt;
+      if (!bit) return fail("--alarm takes an alarm bit from 0 to 15");
+      o.alarms.push_back(static_cast<uint16_t>(*bit));
+    } else if (name == "--sensor-fault") {
+      const auto v = value();
+      const auto sensor = v ? ParseUnsigned(*v, 24) : std::nullopt;
+      if (!sensor || *sensor == 0) return fail("--sensor-fault takes a sensor from 1 to 24");
+      o.sensorFaults.push_back(static_cast<int>(*sensor));
+    } else if (name == "--seed") {
+      const auto v = value();
+      const auto seed = v ? ParseUnsigned(*v, UINT64_MAX) : std::nullopt;
+      if (!seed) return fail("--seed takes a number");
+      o.seed = *seed;
+    } else {
+      return fail("unknown option " + std::string(argument));
+    }
+  }
+  return result;
+}
+
+std::string SimUsage() {
+  return R"(Usage: kv8-sim [OPTION]...
+Serves a simulated KV8 drive (Modbus RTU slave and boot loader) on a pseudo-terminal. Prints the
+port to open on the first line, then serves until interrupted (Ctrl-C or SIGTERM).
+
+  --link PATH         publish the port as this link (default: the first free
+                      ${XDG_RUNTIME_DIR:-/tmp}/kv8-sim/kv8-sim-N, N from 0)
+  --node N            slave address, 1 to 247 (default 1)
+  --model CODE        model code (default 16, KV8-Q1-300-AA-T2-N, variant 0)
+  --hw N              hardware version, 0 to 15 (default 1)
+  --sw VERSION        software version, 0xMMmm or M.m (default 0x0105)
+  --baud N            baud rate for the line timing and the DIP switch (default 9600)
+  --parity P          none, odd or even (default even); a pseudo-terminal carries no parity
+  --fault SPEC        a fault on replies, repeatable: KIND[=PARAMETER][:RATE|:xCOUNT]
+                      KIND: silent, badcrc, short, exception=CODE, delay=MS, drop,
+                      garbage=N, badack=C, noack; RATE 0 to 1 (every reply by chance),
+                      xCOUNT the next COUNT replies; neither: every reply
+  --state FILE        keep the stored parameters in FILE (read at start, written on store)
+  --log               every frame with a time stamp to standard error
+  --speed-factor F    the axis moves F times faster (0.1 to 100, default 1)
+  --alarm BIT         raise alarm BIT (0 to 15) at start; an alarm reset clears it
+  --sensor-fault K    encoder sensor K (1 to 24) fails (test mode)
+  --seed N            seed of the random faults (default fixed)
+  --help              this text
+)";
+}
+
+}  // namespace kv8::sim

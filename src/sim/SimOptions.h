@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/DriveResponder.h"
+#include "sim/FaultInjector.h"
+
+namespace kv8::sim {
+
+// The command line of kv8-sim.
+struct SimOptions {
+  std::optional<std::string> linkPath;
+  uint8_t node = 1;
+  uint8_t modelCode = 16;
+  uint8_t hardwareVersion = 1;
+  uint16_t softwareVersion = 0x0105;
+  LineFormat line;
+  std::vector<FaultRule> faults;
+  std::optional<std::string> stateFile;
+  bool log = false;
+  double speedFactor = 1.0;
+  std::vector<uint16_t> alarms;   // alarm bits raised at start
+  std::vector<int> sensorFaults;  // encoder sensors (1 to 24) that fail
+  uint64_t seed = 0x4B5638u;
+  bool help = false;
+};
+
+struct SimOptionsResult {
+  SimOptions options;
+  std::string error;  // empty when the command line was understood
+};
+
+SimOptionsResult ParseSimOptions(std::span<const std::string> arguments);
+
+// "KIND[=PARAMETER][:RATE|:xCOUNT]", e.g. "badcrc:0.01", "silent:x3", "exception=2", "delay=300".
+std::optional<FaultRule> ParseFaultRule(std::string_view text);
+
+std::string SimUsage();
+
+// The DIP-switch position the drive reports for a baud rate.
+uint16_t BaudRateSwitchFor(uint32_t baudRate);
+
+}  // namespace kv8::sim
