@@ -37,6 +37,8 @@ class RegisterTransactions {
   uint8_t LinkBusy = 0;
   int32_t NodeId = 0;
   uint32_t ControlWord = 0;
+  // The tool's image of the mode word (holding 41), written whole with WriteRegister.
+  uint32_t ModeWord = 0;
   uint32_t StatusWord = 0;
   uint32_t SoftwareVersion = 0;
   uint32_t DriveIdentity = 0;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "connection/ConnectionState.h"
+#include "forms/Application.h"
+#include "link/Link.h"
+
+namespace kv8::connection {
+
+// Sampled activity of one traffic direction, for its lamp.
+struct TrafficActivity {
+  int32_t countAtSample = 0;
+  bool active = false;
+  bool blinkPhase = false;
+};
+
+struct PollState {
+  int LampCountdown = 0;
+  TrafficActivity transmit;
+  TrafficActivity receive;
+  bool DriveTestMode = false;
+  // Set by the firmware transfer while it streams an image: the other cycles stay silent.
+  bool FirmwareTransferActive = false;
+};
+
+// The panel cycles the tick dispatches to; each is bound by the Part that owns its panel. The
+// test-mode handover runs before them here, and ends the cycle for the tick when it writes.
+struct PanelCycles {
+  std::function<void()> OperatingModeCycle;
+  std::function<void()> EncoderTestCycle;
+  std::function<void()> ParametersCycle;
+  std::function<void()> FirmwareCycle;
+};
+
+// The 200 ms tick: traffic figures and activity lamps, then the cycle of the enabled panel.
+class PollCycle {
+ public:
+  static constexpr int32_t kCounterWrap = 1000;
+  static constexpr int kTicksPerSample = 5;
+
+  PollCycle(forms::Application& application, link::Link& link, const ConnectionState& connection,
+            PollState& state)
+      : application_(application), link_(link), connection_(connection), state_(state) {}
+
+  PanelCycles cycles;
+
+  void Timer_200msTimer();
+  void ShowTraffic();
+  void SpeedButton10Click();
+  void SetDriveTestMode(bool on);
+
+ private:
+  // True when the handover wrote the mode word: the panel's cycle ends for this tick.
+  bool HandOver(bool testPanel);
+  void ShowActivity(TrafficActivity& activity, std::string_view lamp);
+  bool PanelEnabled(std::string_view panel) { return application_.Get(panel).Enabled(); }
+
+  forms::Application& application_;
+  link::Link& link_;
+  const ConnectionState& connection_;
+  PollState& state_;
+};
+
+}  // namespace kv8::connection
