@@ -29,6 +29,8 @@ class Control {
     std::function<void()> onExpand;
     // A file dialog's user accepted a file; leaving canClose false keeps the dialog open.
     std::function<void(bool& canClose)> onCanClose;
+    // A window is being closed by the user; it is hidden after the handler.
+    std::function<void()> onClose;
   };
   using AcceptContinuation = std::function<void(const std::string& path)>;
   using CancelContinuation = std::function<void()>;

@@ -165,6 +165,12 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       if (!IsFileDialog(kind)) return NotApplied(control, "not a file dialog");
       if (!control.CancelDialog()) return NotApplied(control, "the dialog is not open");
       return {};
+    case UiEventKind::CloseWindow:
+      if (kind != ControlKind::Form) return NotApplied(control, "not a window");
+      if (!control.Visible()) return NotApplied(control, "the window is not open");
+      Run(control.handlers.onClose);
+      control.SetVisible(false);
+      return {};
     case UiEventKind::ErrorBoxClose:
       break;
   }

@@ -95,6 +95,13 @@ void ToolLoop::RunOnThread() {
 
 void ToolLoop::Stop() {
   if (!thread_.joinable()) return;
+  if (std::this_thread::get_id() == thread_.get_id()) {
+    // A handler ends the program: the loop ends after it, and the owner joins the thread.
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

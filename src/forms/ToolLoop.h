@@ -54,7 +54,8 @@ class ToolLoop {
   size_t Ticks() const { return ticks_; }
 
   // A thread of its own; the clock must be a real one. Stop ends it after the handler or tick in
-  // progress; events still queued are dropped.
+  // progress; events still queued are dropped. Called from a handler on the loop's own thread,
+  // Stop only ends the loop; the owner's later Stop (or the destructor) joins the thread.
   void RunOnThread();
   void Stop();
   bool RunningOnThread() const { return thread_.joinable(); }

@@ -14,7 +14,7 @@ UiEvent Make(UiEventKind kind, std::string control, std::string text = {}) {
   return event;
 }
 
-constexpr std::array<std::pair<UiEventKind, std::string_view>, 14> kKindNames{{
+constexpr std::array<std::pair<UiEventKind, std::string_view>, 15> kKindNames{{
     {UiEventKind::Click, "click"},
     {UiEventKind::MouseDown, "press"},
     {UiEventKind::MouseUp, "release"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<UiEventKind, std::string_view>, 14> kKindNames{{
     {UiEventKind::DialogAccept, "dialog accept"},
     {UiEventKind::DialogCancel, "dialog cancel"},
     {UiEventKind::ErrorBoxClose, "errorbox close"},
+    {UiEventKind::CloseWindow, "close"},
 }};
 
 }  // namespace
@@ -91,6 +92,10 @@ UiEvent UiEvent::DialogCancel(std::string dialog) {
 
 UiEvent UiEvent::ErrorBoxClose() {
   return Make(UiEventKind::ErrorBoxClose, {});
+}
+
+UiEvent UiEvent::CloseWindow(std::string form) {
+  return Make(UiEventKind::CloseWindow, std::move(form));
 }
 
 std::string_view UiEventKindName(UiEventKind kind) {

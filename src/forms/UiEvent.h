@@ -21,6 +21,7 @@ enum class UiEventKind {
   DialogAccept,   // the user accepts the file dialog with the path `text`
   DialogCancel,   // the user cancels the file dialog
   ErrorBoxClose,  // the user closes the error box shown on top
+  CloseWindow,    // the user closes the window `control` by its close box
 };
 
 struct UiEvent {
@@ -44,6 +45,7 @@ struct UiEvent {
   static UiEvent DialogAccept(std::string dialog, std::string path);
   static UiEvent DialogCancel(std::string dialog);
   static UiEvent ErrorBoxClose();
+  static UiEvent CloseWindow(std::string form);
 };
 
 inline constexpr char kEnterKey = 13;

@@ -237,6 +237,16 @@ TEST_F(DispatchTest, DialogAnswersApplyOnlyToAnOpenDialog) {
   EXPECT_FALSE(app.Dispatch(UiEvent::DialogAccept("Edit1", "a.prg")));
 }
 
+TEST_F(DispatchTest, ClosingAWindowRunsItsCloseHandlerThenHidesIt) {
+  Control& window = Get("Form2");
+  window.handlers.onClose = [&] { log.push_back(window.Visible() ? "close, visible" : "hidden"); };
+  EXPECT_TRUE(app.Dispatch(UiEvent::CloseWindow("Form2")));
+  EXPECT_FALSE(window.Visible());
+  EXPECT_FALSE(app.Dispatch(UiEvent::CloseWindow("Form2")));  // not open
+  EXPECT_FALSE(app.Dispatch(UiEvent::CloseWindow("Edit1")));
+  EXPECT_EQ(log, (Log{"close, visible"}));
+}
+
 TEST_F(DispatchTest, AnUnknownNameIsTheCallersFaultNotAnErrorBox) {
   EXPECT_THROW(app.Dispatch(UiEvent::Click("Button99")), UnknownControl);
   EXPECT_FALSE(app.ErrorBoxShown());

@@ -142,5 +142,26 @@ TEST(ToolLoopThread, RunsEventsAndTicksOnItsOwnThreadAndStops) {
   EXPECT_EQ(ticks, ticksAfterStop);
 }
 
+TEST(ToolLoopThread, AHandlerMayStopItsOwnLoop) {
+  Application app;
+  platform::RealClock clock;
+  Control& button = app.AddForm("Form1").Declare("Button6", ControlKind::Button, "");
+  ToolLoop loop(app, clock);
+  std::atomic<int> clicks = 0;
+  button.handlers.onClick = [&] {
+    ++clicks;
+    loop.Stop();
+  };
+  loop.RunOnThread();
+  loop.Post(UiEvent::Click("Button6"));
+  loop.Post(UiEvent::Click("Button6"));  // dropped: the loop has ended
+  for (int i = 0; i < 1000 && clicks == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  loop.Stop();  // joins
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(loop.RunningOnThread());
+}
+
 }  // namespace
 }  // namespace kv8::forms
