@@ -23,6 +23,8 @@ struct PollState {
   bool DriveTestMode = false;
   // Set by the firmware transfer while it streams an image: the other cycles stay silent.
   bool FirmwareTransferActive = false;
+  // Set when a transfer has completed; the navigation then refuses every other panel.
+  bool UpgradeCompleted = false;
 };
 
 // The panel cycles the tick dispatches to; each is bound by the Part that owns its panel. The

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "connection/Language.h"
+
 namespace kv8::ui {
 
 // One language-dependent caption: the control, its Italian and its English text (exact, spaces
@@ -17,16 +19,7 @@ struct CaptionRow {
 // Every language-dependent caption of the main window, in the order of its boxes.
 std::span<const CaptionRow> CaptionCatalogue();
 
-// The language-dependent messages that other parts of the tool write into a memo; they hold the
-// texts of the current language.
-struct LanguageMessages {
-  std::string MsgUpgradeAborted;
-  std::string MsgCommunicationError;
-  std::string MsgFileOpenError;
-  std::string MsgFileOpened;
-  std::string MsgNoFileSelected;
-  std::string MsgComOpenError;
-};
+using connection::LanguageMessages;
 
 struct MessageRow {
   std::string LanguageMessages::*message;

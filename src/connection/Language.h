@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kv8::connection {
+
+inline constexpr int32_t kItalian = 1;
+inline constexpr int32_t kEnglish = 2;
+
+// The language-dependent messages that the panels write into a memo; they hold the texts of the
+// current language.
+struct LanguageMessages {
+  std::string MsgUpgradeAborted;
+  std::string MsgCommunicationError;
+  std::string MsgFileOpenError;
+  std::string MsgFileOpened;
+  std::string MsgNoFileSelected;
+  std::string MsgComOpenError;
+};
+
+// The caption language (1 Italian, 2 English) and the message texts of that language; read by
+// the panels, written only by the language switch.
+struct Language {
+  int32_t UiLanguage = kItalian;
+  LanguageMessages messages;
+};
+
+}  // namespace kv8::connection

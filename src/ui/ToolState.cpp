@@ -1,0 +1,59 @@
+#include <functional>
+#include <string_view>
+
+#include "ui/Tool.h"
+
+namespace kv8::ui {
+namespace {
+
+struct StateRow {
+  std::string_view name;
+  std::function<StateValue(const Tool&)> read;
+};
+
+// Each value by its defined name; rows are added as the panels that own the values arrive.
+const StateRow kStateRows[] = {
+    {"ControlWord", [](const Tool& t) -> StateValue { return t.link.transactions.ControlWord; }},
+    {"ModeWord", [](const Tool& t) -> StateValue { return t.link.transactions.ModeWord; }},
+    {"StatusWord", [](const Tool& t) -> StateValue { return t.link.transactions.StatusWord; }},
+    {"NodeId", [](const Tool& t) -> StateValue { return t.link.transactions.NodeId; }},
+    {"Connected", [](const Tool& t) -> StateValue { return t.link.transactions.Connected; }},
+    {"LinkBusy", [](const Tool& t) -> StateValue { return t.link.transactions.LinkBusy; }},
+    {"SoftwareVersion",
+     [](const Tool& t) -> StateValue { return t.link.transactions.SoftwareVersion; }},
+    {"DriveIdentity",
+     [](const Tool& t) -> StateValue { return t.link.transactions.DriveIdentity; }},
+    {"CurrentPort", [](const Tool& t) -> StateValue { return t.link.driver.CurrentPort; }},
+    {"Transmitted",
+     [](const Tool& t) -> StateValue { return t.link.framing.Counters.transmitted; }},
+    {"Received", [](const Tool& t) -> StateValue { return t.link.framing.Counters.received; }},
+    {"Errors", [](const Tool& t) -> StateValue { return t.link.framing.Counters.errors; }},
+    {"LogWindowOpen",
+     [](const Tool& t) -> StateValue { return t.link.framing.LogWindowOpen ? 1 : 0; }},
+    {"NodePresent", [](const Tool& t) -> StateValue { return t.connectionState.NodePresent; }},
+    {"ReservedAccess",
+     [](const Tool& t) -> StateValue { return t.connectionState.ReservedAccess; }},
+    {"ModelDesignation",
+     [](const Tool& t) -> StateValue { return t.connectionState.ModelDesignation; }},
+    {"DriveVariant", [](const Tool& t) -> StateValue { return t.connectionState.DriveVariant; }},
+    {"DriveTestMode",
+     [](const Tool& t) -> StateValue { return t.pollState.DriveTestMode ? 1 : 0; }},
+    {"FirmwareTransferActive",
+     [](const Tool& t) -> StateValue { return t.pollState.FirmwareTransferActive ? 1 : 0; }},
+    {"UpgradeCompleted",
+     [](const Tool& t) -> StateValue { return t.pollState.UpgradeCompleted ? 1 : 0; }},
+    {"LampCountdown", [](const Tool& t) -> StateValue { return t.pollState.LampCountdown; }},
+    {"UiLanguage", [](const Tool& t) -> StateValue { return t.language.UiLanguage; }},
+    {"ActivePanel", [](const Tool& t) -> StateValue { return t.navigation.ActivePanel(); }},
+};
+
+}  // namespace
+
+std::optional<StateValue> Tool::State(std::string_view name) const {
+  for (const StateRow& row : kStateRows) {
+    if (row.name == name) return row.read(*this);
+  }
+  return std::nullopt;
+}
+
+}  // namespace kv8::ui
