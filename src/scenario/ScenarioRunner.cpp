@@ -1,0 +1,38 @@
+#include "scenario/ScenarioRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "scenario/ScenarioExecution.h"
+#include "scenario/ScenarioLexer.h"
+
+namespace kv8::scenario {
+
+ScenarioResult ScenarioRunner::RunText(const std::string& text) {
+  const LexResult lexed = LexScenario(text);
+  if (lexed.error) {
+    const int line = std::stoi(*lexed.error);
+    return {false, line, lexed.error->substr(lexed.error->find(": ") + 2)};
+  }
+  ScenarioExecution execution(trace_);
+  for (const ScenarioLine& line : lexed.lines) {
+    try {
+      execution.Run(line);
+    } catch (const ScenarioFailure& failure) {
+      return {false, line.number, failure.what()};
+    } catch (const std::exception& error) {
+      return {false, line.number, std::string("error: ") + error.what()};
+    }
+  }
+  return {};
+}
+
+ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {false, 0, "cannot read the file"};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return RunText(text.str());
+}
+
+}  // namespace kv8::scenario

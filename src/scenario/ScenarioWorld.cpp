@@ -1,0 +1,67 @@
+#include "scenario/ScenarioWorld.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace kv8::scenario {
+namespace {
+
+constexpr char kDefaultDrivePort[] = "SIM";
+
+std::filesystem::path MakeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kv8-scenario-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path();
+  return pattern;
+}
+
+}  // namespace
+
+ScenarioWorld::ScenarioWorld()
+    : serial_(clock_),
+      driveLine_(&serial_.AddLine(kDefaultDrivePort)),
+      drivePort_(kDefaultDrivePort),
+      drive_(std::make_unique<sim::SimulatedDrive>(clock_, *driveLine_)),
+      folder_(MakeTemporaryFolder()) {}
+
+ScenarioWorld::~ScenarioWorld() {
+  tool_.reset();
+  drive_.reset();
+  std::error_code ignored;
+  if (folder_ != std::filesystem::temp_directory_path())
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void ScenarioWorld::Start() {
+  // By default the system lists only the drive's port.
+  serial_.SetListedPorts(listedPorts_.value_or(std::vector<std::string>{drivePort_}));
+  host_ = std::make_unique<platform::FixedHostInfo>(hostName_);
+  tool_ = std::make_unique<ui::Tool>(ui::ToolPlatform{clock_, serial_, *host_}, settings_);
+  startTime_ = clock_.Now();
+  tool_->Start();
+}
+
+void ScenarioWorld::MoveDriveTo(const std::string& portName) {
+  // The old name is gone: opening it fails as a missing device does.
+  driveLine_->RefuseOpen(true);
+  driveLine_ = &serial_.AddLine(portName);
+  driveLine_->RefuseOpen(false);
+  drivePort_ = portName;
+  drive_->AttachTo(*driveLine_);
+}
+
+std::deque<std::vector<uint8_t>>& ScenarioWorld::PendingFrames() {
+  for (auto& frame : drive_->TakeReceivedFrames())
+    frames_.push_back(std::move(frame));
+  return frames_;
+}
+
+void ScenarioWorld::ClearFrames() {
+  PendingFrames().clear();
+}
+
+std::filesystem::path ScenarioWorld::ResolvePath(const std::string& path) const {
+  const std::filesystem::path given(path);
+  return given.is_absolute() ? given : folder_ / given;
+}
+
+}  // namespace kv8::scenario
