@@ -12,8 +12,8 @@ namespace {
 constexpr int64_t kEncoderStartSteps = 100 * TestModeBlock::kStepsPerTurn + 0x123;
 constexpr double kMaxSpeedRpm = 3000;
 constexpr double kOpenLoopFullSpeedRpm = 3300;
-constexpr double kKpScalePerS = 0.5;
-constexpr double kKiScalePerS2 = 6.0;
+constexpr double kKpScalePerS = 0.8;
+constexpr double kKiScalePerS2 = 16.0;
 // Without soft limits the axis still stops short of the 32-bit position range.
 constexpr double kAxisEndPulses = 2'000'000'000.0;
 // Alarm thresholds on what the drive measures.
@@ -556,9 +556,12 @@ uint16_t DriveModel::HallState() const {
 }
 
 int64_t DriveModel::EncoderSteps() const {
-  const double pulses = motion_.Position() - static_cast<double>(Wide(holding::kPositionOffset));
-  return kEncoderStartSteps +
-         static_cast<int64_t>(std::floor(pulses * TestModeBlock::kStepsPerTurn / DistancePerRev()));
+  // Whole pulses, as the axis counts them; then the encoder's share of a turn.
+  const int64_t pulses = std::llround(motion_.Position()) - Wide(holding::kPositionOffset);
+  const auto perRev = static_cast<int64_t>(DistancePerRev());
+  const int64_t scaled = pulses * TestModeBlock::kStepsPerTurn;
+  const int64_t steps = scaled / perRev - ((scaled % perRev) < 0 ? 1 : 0);
+  return kEncoderStartSteps + steps;
 }
 
 std::array<uint16_t, input::kCount> DriveModel::NormalInputs() const {

@@ -76,8 +76,10 @@ void MotionModel::StepProfile(double dt, const MotionSettings& settings) {
   double desired = 0;
   const double distance = target_ - setPoint_;
   if (mode_ == Mode::Positioning) {
-    // The fastest speed from which the ramp still stops on the target.
-    const double stoppable = std::sqrt(2 * decel * std::abs(distance));
+    // The fastest speed from which the ramp still stops on the target, counted in whole steps:
+    // v²/2a + v·dt/2 is the distance a ramp in steps of a·dt needs to stop from v.
+    const double half = decel * dt / 2;
+    const double stoppable = std::sqrt(half * half + 2 * decel * std::abs(distance)) - half;
     desired = Sign(distance) * std::min(speed_, stoppable);
   }
   const bool speedingUp = std::abs(desired) > std::abs(setPointVelocity_) &&

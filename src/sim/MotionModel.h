@@ -7,8 +7,8 @@ namespace kv8::sim {
 struct MotionSettings {
   double accelerationPulsesPerS2 = 50000;
   double decelerationPulsesPerS2 = 50000;
-  double kpPerS = 50;    // position loop: set-point velocity per pulse of error
-  double kiPerS2 = 600;  // and per pulse-second of accumulated error
+  double kpPerS = 80;     // position loop: set-point velocity per pulse of error
+  double kiPerS2 = 1600;  // and per pulse-second of accumulated error
   double maxVelocityPulsesPerS = 75000;
   double openLoopFullSpeedPulsesPerS = 55000;  // the unloaded motor at 100 % duty
 };

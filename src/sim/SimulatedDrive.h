@@ -42,6 +42,8 @@ class SimulatedDrive {
   void SetModelCode(uint8_t code) { model_.SetModelCode(code); }
   void SetHardwareVersion(uint8_t version) { model_.SetHardwareVersion(version); }
   void SetSoftwareVersion(uint16_t version) { model_.SetSoftwareVersion(version); }
+  // The value a write to holding registers 256-257 must carry to enter the boot loader.
+  void SetBootEntryWord(uint32_t word) { model_.SetBootEntryWord(word); }
   // The format the Modbus side listens at (default 9600 8E1).
   void SetLineFormat(const LineFormat& format) { responder_.SetModbusLine(format); }
 

@@ -1,0 +1,83 @@
+#include "sim/PublishedLink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace kv8::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PublishedLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::temp_directory_path() / ("kv8-sim-links-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_ / "dev");
+    target_ = (folder_ / "dev" / "pts7").string();
+    std::ofstream(target_) << "";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Links() const { return (folder_ / "kv8-sim").string(); }
+
+  fs::path folder_;
+  std::string target_;
+};
+
+TEST_F(PublishedLinkTest, TakesTheFirstFreeNameAndRemovesItAtTheEnd) {
+  std::string error;
+  {
+    auto first = PublishedLink::Publish(target_, std::nullopt, Links(), error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->Path(), Links() + "/kv8-sim-0");
+    EXPECT_EQ(fs::read_symlink(first->Path()), target_);
+    auto second = PublishedLink::Publish(target_, std::nullopt, Links(), error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->Path(), Links() + "/kv8-sim-1");
+  }
+  EXPECT_TRUE(fs::is_empty(Links()));
+}
+
+TEST_F(PublishedLinkTest, ALinkLeftBehindIsTakenOver) {
+  fs::create_directories(Links());
+  fs::create_symlink(folder_ / "dev" / "gone", Links() + "/kv8-sim-0");
+  std::string error;
+  auto link = PublishedLink::Publish(target_, std::nullopt, Links(), error);
+  ASSERT_TRUE(link) << error;
+  EXPECT_EQ(link->Path(), Links() + "/kv8-sim-0");
+  EXPECT_EQ(fs::read_symlink(link->Path()), target_);
+}
+
+TEST_F(PublishedLinkTest, AGivenPathIsUsedAndAFileThereIsLeftAlone) {
+  std::string error;
+  const std::string path = (folder_ / "elsewhere" / "drive").string();
+  {
+    auto link = PublishedLink::Publish(target_, path, Links(), error);
+    ASSERT_TRUE(link) << error;
+    EXPECT_EQ(link->Path(), path);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+  std::ofstream(path) << "data";
+  EXPECT_FALSE(PublishedLink::Publish(target_, path, Links(), error));
+  EXPECT_NE(error, "");
+  EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+TEST_F(PublishedLinkTest, ALinkTakenOverByAnotherIsNotRemoved) {
+  std::string error;
+  const std::string path = (folder_ / "drive").string();
+  {
+    auto link = PublishedLink::Publish(target_, path, Links(), error);
+    ASSERT_TRUE(link);
+    fs::remove(path);
+    fs::create_symlink("/dev/null", path);
+  }
+  EXPECT_EQ(fs::read_symlink(path), "/dev/null");
+}
+
+}  // namespace
+}  // namespace kv8::sim
