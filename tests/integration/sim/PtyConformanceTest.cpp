@@ -67,8 +67,9 @@ TEST_F(PtyConformanceTest, MbpollReadsTheStatusBlockAndTheIdentity) {
   ASSERT_EQ(status.exitCode, 0) << status.output;
   const std::vector<long> values = MbpollValues(status.output);
   ASSERT_EQ(values.size(), 16u) << status.output;
-  EXPECT_EQ(values[0], 0);       // no alarm
-  EXPECT_EQ(values[1], 0x0005);  // in position, drive enabled
+  EXPECT_EQ(values[0], 0);  // no alarm
+  // Drive enabled; "in position" follows once the drive has stood 50 ms.
+  EXPECT_EQ(values[1] & ~0x0001, 0x0004);
   EXPECT_EQ(values[7], 0x191E);  // motor 25 °C, electronics 30 °C
   EXPECT_EQ(values[13], 1000);   // PWM 0 %
   EXPECT_EQ(values[15], 1);      // node-id switch
@@ -121,7 +122,7 @@ TEST_F(PtyConformanceTest, PymodbusReadsAndWritesLikeTheTool) {
       replies[name].push_back(word);
   }
   ASSERT_EQ(replies["status"].size(), 16u) << run.output;
-  EXPECT_EQ(replies["status"][1], "5");
+  EXPECT_EQ(std::stol(replies["status"][1]) & ~0x0001, 0x0004);
   EXPECT_EQ(replies["identity"], (std::vector<std::string>{"261", "4097"}));
   EXPECT_EQ(replies["write-parameter"], std::vector<std::string>{"ok"}) << run.output;
   EXPECT_EQ(replies["write-target"], std::vector<std::string>{"ok"}) << run.output;
