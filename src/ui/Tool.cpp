@@ -16,9 +16,16 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       connection(application, link, connectionState),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
+      parameterSet(application, link, platform.clock, parameterState),
       loop(application, platform.clock) {
   DeclareWindows(application);
   BindHandlers();
+  parameterSet.Bind();
+  connection.ReadParameters = [this] { parameterSet.ReadParameters(); };
+  link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
+    parameterSet.UpdateParameterMirror(reg, value);
+  };
+  pollCycle.cycles.ParametersCycle = [this] { parameterSet.ParametersCycle(); };
 }
 
 void Tool::Start() {

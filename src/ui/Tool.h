@@ -11,6 +11,8 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
+#include "drive/ParameterSet.h"
+#include "drive/ParameterState.h"
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
 #include "link/Link.h"
@@ -58,10 +60,12 @@ class Tool {
   connection::ConnectionState connectionState;
   connection::PollState pollState;
   connection::Language language;
+  drive::ParameterState parameterState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
   ui::Navigation navigation;
+  drive::ParameterSet parameterSet;
 
   forms::ToolLoop loop;
 

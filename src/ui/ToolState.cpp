@@ -63,6 +63,12 @@ const StateRow kStateRows[] = {
     {"MsgComOpenError",
      [](const Tool& t) -> StateValue { return t.language.messages.MsgComOpenError; }},
     {"ActivePanel", [](const Tool& t) -> StateValue { return t.navigation.ActivePanel(); }},
+    {"ParameterErrorWord",
+     [](const Tool& t) -> StateValue { return t.parameterState.ParameterErrorWord; }},
+    {"PaintedParameterErrorWord",
+     [](const Tool& t) -> StateValue { return t.parameterState.PaintedParameterErrorWord; }},
+    {"EditConfirmed",
+     [](const Tool& t) -> StateValue { return t.parameterState.EditConfirmed ? 1 : 0; }},
 };
 
 }  // namespace
