@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "drive/ParameterSet.h"
+#include "forms/Application.h"
+#include "link/Link.h"
+#include "operation/MotionState.h"
+
+namespace kv8::operation {
+
+// The command group GroupBox3 of the operating panel. Most commands only change a bit of the
+// control-word image, which the next operating tick sends; the target (Enter in Edit4) and the
+// mode word (PC control) are written at once, the start pulse by the next tick.
+class MotionCommands {
+ public:
+  MotionCommands(forms::Application& application, link::Link& link, MotionState& motion,
+                 drive::ParameterSet& parameters)
+      : application_(application), link_(link), motion_(motion), parameters_(parameters) {}
+
+  void Bind();
+
+  // Hold-to-run buttons: a bit set while the mouse button is down.
+  void SpeedButton1MouseDown();  // "jog +"
+  void SpeedButton1MouseUp();
+  void SpeedButton2MouseDown();  // "jog-"
+  void SpeedButton2MouseUp();
+  void SpeedButton4MouseDown();  // "stop": the bit is cleared while held
+  void SpeedButton4MouseUp();
+  void SpeedButton6MouseDown();  // alarm reset
+  void SpeedButton6MouseUp();
+
+  void SpeedButton3Click();  // "start"
+  void SpeedButton5Click();  // "emergenza"
+  void Edit4KeyPress(char& key);
+
+  // Mode check boxes; each reads the box's state after the change.
+  void CheckBox16Click();  // "Jog step"
+  void CheckBox12Click();  // "Non mantenere coppia"
+  void CheckBox3Click();   // "Watch dog"
+  // "Controllo da PC"; also runs when connect or disconnect clears a ticked box.
+  void CheckBox14Click();
+
+ private:
+  void SetControlBit(uint16_t mask, bool set);
+  void FollowCheckBox(std::string_view box, uint16_t mask);
+  // The picture held by one of the hidden images.
+  void ShowPictureOf(std::string_view button, std::string_view image);
+
+  forms::Application& application_;
+  link::Link& link_;
+  MotionState& motion_;
+  drive::ParameterSet& parameters_;
+};
+
+}  // namespace kv8::operation

@@ -1,0 +1,107 @@
+#include "operation/OperatingMode.h"
+
+#include <string>
+
+#include "drive/RegisterMap.h"
+#include "forms/Conversion.h"
+#include "forms/UiEvent.h"
+#include "operation/Pictures.h"
+#include "operation/StatusDisplay.h"
+
+namespace kv8::operation {
+namespace {
+
+namespace status = drive::status;
+
+constexpr uint32_t kStatusBlockBytes = 2 * drive::input::kStatusBlockCount;
+
+bool IsSet(uint32_t word, uint16_t mask) {
+  return (word & mask) != 0;
+}
+
+}  // namespace
+
+void OperatingMode::Bind() {
+  application_.Get("Edit2").handlers.onKeyPress = [this](char& key) { Edit2KeyPress(key); };
+}
+
+void OperatingMode::OperatingModeCycle() {
+  // The saturation colour and the blinking follow the status word of the previous tick.
+  ShowSaturation();
+  BlinkLamps();
+  parts_.parameters.ShowSoftLimits();
+
+  link::RegisterTransactions& transactions = link_.transactions;
+  if (transactions.LinkBusy == 0 && !poll_.FirmwareTransferActive) {
+    ReadStatusBlock();
+    // Made whether or not the read succeeded; its failure is not reported.
+    transactions.WriteControlWord();
+  }
+  parts_.program.ProgramCycle();
+
+  ShowStatusLamps(application_, transactions.StatusWord, state_.block.AlarmWord);
+  measurements_.ShowMeasurements();
+  ShowResetGlyph();
+}
+
+void OperatingMode::ShowSaturation() {
+  const forms::Color color = IsSet(link_.transactions.StatusWord, status::kPwmSaturation)
+                                 ? forms::Color::Red
+                                 : forms::Color::BtnFace;
+  application_.Get("Label102").SetColor(color);
+  application_.Get("Label205").SetColor(color);
+}
+
+void OperatingMode::BlinkLamps() {
+  // Visibility only: the lamps' colours come with the lamp tables later in the tick.
+  const uint32_t statusWord = link_.transactions.StatusWord;
+  forms::Control& alarmLamp = application_.Get("Shape5");
+  forms::Control& enabledLamp = application_.Get("Shape9");
+  if (!IsSet(statusWord, status::kAlarm)) {
+    alarmLamp.SetVisible(true);
+    if (IsSet(statusWord, status::kDriveEnabled)) {
+      state_.blinkPhase = !state_.blinkPhase;
+      enabledLamp.SetVisible(state_.blinkPhase);
+    } else {
+      enabledLamp.SetVisible(true);
+    }
+  } else {
+    enabledLamp.SetVisible(true);
+    state_.blinkPhase = !state_.blinkPhase;
+    alarmLamp.SetVisible(state_.blinkPhase);
+  }
+}
+
+void OperatingMode::ReadStatusBlock() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  const link::CommResult result = transactions.ReadInputRegisters(drive::input::kStatusBlockFirst,
+                                                                  drive::input::kStatusBlockCount);
+  // Only a good reply to this very read is decoded. The reply data area still holds the last
+  // good reply of any request after a failure: the encoder test block read in test mode, or the
+  // two words of a parameter error read, which would paint alarms the drive never raised.
+  const link::ReplyDataBlock& reply = link_.framing.ReplyData;
+  if (result != link::kCommOk || reply.byteCount != kStatusBlockBytes) return;
+  const StatusBlock block =
+      DecodeStatusBlock(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
+  transactions.StatusWord = block.StatusWord;
+  parts_.parameterState.ParameterErrorWord = block.ParameterErrorWord;
+  state_.block = block.values;
+}
+
+void OperatingMode::ShowResetGlyph() {
+  // Changed only when the state changes; the first tick always sets one.
+  const ResetGlyph wanted =
+      IsSet(link_.transactions.StatusWord, status::kAlarm) ? ResetGlyph::Alarm : ResetGlyph::Idle;
+  if (state_.resetGlyph == wanted) return;
+  state_.resetGlyph = wanted;
+  application_.Get("SpeedButton6")
+      .SetGlyph(std::string(wanted == ResetGlyph::Alarm ? kPictureAlarmResetAlarm
+                                                        : kPictureAlarmResetIdle));
+}
+
+void OperatingMode::Edit2KeyPress(char& key) {
+  if (key != forms::kEnterKey) return;
+  state_.SupplyCurrent = forms::StrToInt(application_.Get("Edit2").Text());
+}
+
+}  // namespace kv8::operation

@@ -1,0 +1,21 @@
+#include "operation/StatusDisplay.h"
+
+#include "operation/LampTables.h"
+
+namespace kv8::operation {
+namespace {
+
+void Paint(forms::Application& application, std::span<const LampRow> lamps, uint32_t word) {
+  for (const LampRow& row : lamps) {
+    application.Get(row.lamp).SetColor((word & row.mask) != 0 ? row.color : forms::Color::None);
+  }
+}
+
+}  // namespace
+
+void ShowStatusLamps(forms::Application& application, uint32_t statusWord, uint32_t alarmWord) {
+  Paint(application, StatusLamps(), statusWord);
+  Paint(application, AlarmLamps(), alarmWord);
+}
+
+}  // namespace kv8::operation
