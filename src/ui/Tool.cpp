@@ -17,6 +17,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
       parameterSet(application, link, platform.clock, parameterState),
+      program(application, link, motionState),
+      motionCommands(application, link, motionState, parameterSet),
+      operatingMode(application, link, pollState, language, {parameterSet, parameterState, program},
+                    operatingState, motionState),
       loop(application, platform.clock) {
   DeclareWindows(application);
   BindHandlers();
@@ -26,6 +30,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     parameterSet.UpdateParameterMirror(reg, value);
   };
   pollCycle.cycles.ParametersCycle = [this] { parameterSet.ParametersCycle(); };
+  motionCommands.Bind();
+  operatingMode.Bind();
+  pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
 }
 
 void Tool::Start() {

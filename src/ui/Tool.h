@@ -16,6 +16,11 @@
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
 #include "link/Link.h"
+#include "operation/MotionCommands.h"
+#include "operation/MotionState.h"
+#include "operation/OperatingMode.h"
+#include "operation/OperatingState.h"
+#include "operation/PositionProgram.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/SerialDevice.h"
@@ -61,11 +66,16 @@ class Tool {
   connection::PollState pollState;
   connection::Language language;
   drive::ParameterState parameterState;
+  operation::MotionState motionState;
+  operation::OperatingState operatingState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
   ui::Navigation navigation;
   drive::ParameterSet parameterSet;
+  operation::PositionProgram program;
+  operation::MotionCommands motionCommands;
+  operation::OperatingMode operatingMode;
 
   forms::ToolLoop loop;
 
