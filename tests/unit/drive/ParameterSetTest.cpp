@@ -1,0 +1,179 @@
+#include "drive/ParameterSet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drive/ParameterTable.h"
+#include "drive/RegisterMap.h"
+#include "unit/link/LinkTestBench.h"
+
+namespace kv8::drive {
+namespace {
+
+using link::testsupport::LinkTestBench;
+using link::testsupport::WithCrc;
+
+// The parameter set against a scripted drive, with just the controls it uses.
+class ParameterSetTest : public testing::Test {
+ protected:
+  ParameterSetTest() {
+    forms::Form& form = application.AddForm("Form1");
+    using K = forms::ControlKind;
+    for (const ParameterRow& row : kParameterTable) {
+      form.Declare(row.valueLabel, K::Label, "");
+      if (!row.entryControl.empty()) {
+        form.Declare(row.entryControl, row.filter == TypingFilter::List ? K::ComboBox : K::Edit,
+                     "");
+      }
+      if (!row.minLabel.empty()) {
+        form.Declare(row.minLabel, K::Label, "");
+        form.Declare(row.maxLabel, K::Label, "");
+      }
+    }
+    for (const char* label : {"Label67", "Label68"})
+      form.Declare(label, K::Label, "");
+    for (const char* button : {"SpeedButton8", "SpeedButton37"}) {
+      form.Declare(button, K::SpeedButton, "");
+    }
+    bench.link.transactions.Connected = 1;
+    bench.link.transactions.NodeId = 1;
+    bench.link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
+      parameters.UpdateParameterMirror(reg, value);
+    };
+    parameters.Bind();
+  }
+
+  // The reply to the block read of registers 0 to 44.
+  static std::vector<uint8_t> BlockReply(const std::vector<std::pair<int, uint16_t>>& registers) {
+    std::vector<uint8_t> frame = {0x01, 0x03, 90};
+    frame.resize(3 + 90, 0);
+    for (const auto& [reg, value] : registers) {
+      frame[3 + 2 * reg] = static_cast<uint8_t>(value >> 8);
+      frame[4 + 2 * reg] = static_cast<uint8_t>(value);
+    }
+    return WithCrc(frame);
+  }
+  static std::vector<uint8_t> ErrorWordReply(uint16_t high, uint16_t low) {
+    return WithCrc({0x01, 0x04, 0x04, static_cast<uint8_t>(high >> 8), static_cast<uint8_t>(high),
+                    static_cast<uint8_t>(low >> 8), static_cast<uint8_t>(low)});
+  }
+  std::string Caption(std::string_view name) { return application.Get(name).Caption(); }
+
+  LinkTestBench bench;
+  forms::Application application;
+  ParameterState state;
+  ParameterSet parameters{application, bench.link, bench.clock, state};
+};
+
+TEST_F(ParameterSetTest, FailedReadsKeepThePreviousValues) {
+  bench.peer.Answer(BlockReply({{holding::kDistancePerRev, 1000},
+                                {holding::kPositionWindow, 10},
+                                {holding::kJogSpeed, 300}}));
+  bench.peer.StaySilent();  // the error word
+  parameters.ReadParameters();
+  EXPECT_EQ(state.ParameterMirror[holding::kJogSpeed], 300);
+  EXPECT_EQ(Caption("Label39"), "300");
+  // The link still holds the block's data; registers 0 and 1 must not become the error word.
+  EXPECT_EQ(state.ParameterErrorWord, 0u);
+
+  parameters.UpdateParameterMirror(holding::kJogSpeed, 1500);
+  EXPECT_EQ(Caption("Label39"), "1500");
+
+  // Nothing answers: the link's reply data is still the first block, 300 for the jog speed.
+  parameters.ReadParameters();
+  EXPECT_EQ(state.ParameterMirror[holding::kJogSpeed], 1500);
+  EXPECT_EQ(Caption("Label39"), "1500");
+  EXPECT_EQ(Caption("Label21"), "1000");
+  EXPECT_EQ(state.ParameterErrorWord, 0u);
+  EXPECT_EQ(Caption("Label131"), "32766999");
+}
+
+TEST_F(ParameterSetTest, ErrorWordJoinsHighAndLowRegister) {
+  bench.peer.Answer(ErrorWordReply(0x8001, 0x0102));
+  parameters.ReadParameterErrorWord();
+  EXPECT_EQ(state.ParameterErrorWord, 0x80010102u);
+  ASSERT_EQ(bench.peer.heard.size(), 1u);
+  EXPECT_EQ(bench.peer.heard[0].bytes, WithCrc({0x01, 0x04, 0x00, 0x08, 0x00, 0x02}));
+}
+
+TEST_F(ParameterSetTest, MirrorFollowsEveryParameterWrite) {
+  struct Case {
+    int32_t reg;
+    int32_t value;
+    std::vector<std::pair<int32_t, int32_t>> slots;  // mirror slot and value after the write
+    std::string label;
+    std::string caption;
+  };
+  const Case kCases[] = {
+      {holding::kPreset, -2, {{18, 0xFFFF}, {19, 0xFFFE}}, "Label30", "-2"},
+      {holding::kSoftLimitDeltaPos, 65536, {{9, 1}, {10, 0}}, "Label25", "65536"},
+      {holding::kPositionOffset, 0x12345678, {{16, 0x1234}, {17, 0x5678}}, "Label34", "305419896"},
+      // A 16-bit slot keeps the value as written; only the frame carries its low 16 bits.
+      {holding::kJogSpeed, 70000, {{13, 70000}}, "Label39", "70000"},
+      {holding::kCountDirection, 1, {{15, 1}}, "Label36", "1"},
+      {holding::kJogStepLength, -5, {{20, -5}}, "Label177", "-5"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "register " << c.reg);
+    parameters.UpdateParameterMirror(c.reg, c.value);
+    for (const auto& [slot, value] : c.slots)
+      EXPECT_EQ(state.ParameterMirror[slot], value);
+    EXPECT_EQ(Caption(c.label), c.caption);
+  }
+}
+
+TEST_F(ParameterSetTest, WritesOutsideTheParameterRowsLeaveTheMirror) {
+  const auto before = state.ParameterMirror;
+  // The low register of a pair, the mode and control words, the target, the boot entry.
+  for (int32_t reg : {4, 10, 19, 21, 41, 42, 43, 256, -1, 100000}) {
+    SCOPED_TRACE(testing::Message() << "register " << reg);
+    parameters.UpdateParameterMirror(reg, 0x7777);
+    EXPECT_EQ(state.ParameterMirror, before);
+  }
+  EXPECT_EQ(Caption("Label21"), "");
+}
+
+TEST_F(ParameterSetTest, SoftLimitsDoNotWrapAtTheEndsOfThe32BitRange) {
+  parameters.UpdateParameterMirror(holding::kPreset, 2147483647);
+  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaPos, 10);
+  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaNeg, -1);
+  parameters.ShowSoftLimits();
+  EXPECT_EQ(Caption("Label68"), "2147483657");
+  EXPECT_EQ(Caption("Label67"), "2147483648");
+
+  parameters.UpdateParameterMirror(holding::kPreset, -2147483647 - 1);
+  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaNeg, 1);
+  parameters.ShowSoftLimits();
+  EXPECT_EQ(Caption("Label68"), "-2147483638");
+  EXPECT_EQ(Caption("Label67"), "-2147483649");
+}
+
+TEST_F(ParameterSetTest, EachErrorBitPaintsItsOwnControl) {
+  // Bit -> the one control it paints red; bits 0 and 15 and the high half paint nothing.
+  const std::pair<int, const char*> kBits[] = {
+      {0, ""},       {1, "Edit5"},   {2, "Edit14"},  {3, "Edit15"},    {4, "Edit6"},
+      {5, "Edit8"},  {6, "Edit11"},  {7, "Edit12"},  {8, "ComboBox8"}, {9, "Edit7"},
+      {10, "Edit3"}, {11, "Edit19"}, {12, "Edit20"}, {13, "Edit18"},   {14, "Edit16"},
+      {15, ""},      {16, ""},       {24, ""},       {31, ""},
+  };
+  for (const auto& [bit, painted] : kBits) {
+    SCOPED_TRACE(testing::Message() << "bit " << bit);
+    state.ParameterErrorWord = 1u << bit;
+    parameters.PaintParameterErrors();
+    for (const ParameterRow& row : kParameterTable) {
+      if (row.entryControl.empty()) continue;
+      const forms::Color expected =
+          row.entryControl == painted ? forms::Color::Red : forms::Color::Window;
+      EXPECT_EQ(application.Get(row.entryControl).Color(), expected) << row.entryControl;
+    }
+  }
+  // Edit17 (the position window) has no bit.
+  state.ParameterErrorWord = 0xFFFFFFFF;
+  parameters.PaintParameterErrors();
+  EXPECT_EQ(application.Get("Edit17").Color(), forms::Color::Window);
+}
+
+}  // namespace
+}  // namespace kv8::drive
