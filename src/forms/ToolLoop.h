@@ -36,6 +36,7 @@ class ToolLoop {
   ToolLoop& operator=(const ToolLoop&) = delete;
 
   void SetTickHandler(std::function<void()> handler);
+  const std::function<void()>& TickHandler() const { return tickHandler_; }
   // Starts the timer afresh now; no tick is due before one interval has passed.
   void RestartTimer();
 

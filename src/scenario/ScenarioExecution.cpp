@@ -105,6 +105,25 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The event as a scenario line would write it, for the trace.
+std::string Describe(const UiEvent& event) {
+  std::string text = std::string(forms::UiEventKindName(event.kind)) + " " + event.control;
+  switch (event.kind) {
+    case forms::UiEventKind::KeyPress:
+      return text +
+             (event.key == forms::kEnterKey ? " enter" : " " + Quoted(std::string(1, event.key)));
+    case forms::UiEventKind::Check:
+      return text + (event.on ? " on" : " off");
+    case forms::UiEventKind::TypeText:
+    case forms::UiEventKind::EditText:
+    case forms::UiEventKind::Select:
+    case forms::UiEventKind::DialogAccept:
+      return text + " " + Quoted(event.text);
+    default:
+      return text;
+  }
+}
+
 }  // namespace
 
 ScenarioExecution::ScenarioExecution(std::ostream* trace) : trace_(trace) {
@@ -120,7 +139,7 @@ ScenarioExecution::ScenarioExecution(std::ostream* trace) : trace_(trace) {
       {"dialog", &ScenarioExecution::Dialog},   {"errorbox", &ScenarioExecution::ErrorBox},
       {"file", &ScenarioExecution::File},       {"tick", &ScenarioExecution::Tick},
       {"wait", &ScenarioExecution::Wait},       {"expect", &ScenarioExecution::Expect},
-      {"clear", &ScenarioExecution::ClearTx},
+      {"clear", &ScenarioExecution::ClearTx},   {"close", &ScenarioExecution::Close},
   };
   if (trace_ != nullptr) {
     world_.Drive().SetMonitor([this](sim::SimulatedDrive::Direction direction,
@@ -194,6 +213,13 @@ void ScenarioExecution::Start(const Args&) {
   RequireNotStarted("start");
   world_.Start();
   TraceLine("start");
+  if (trace_ != nullptr) {
+    forms::ToolLoop& loop = world_.Tool().loop;
+    loop.SetTickHandler([this, tick = loop.TickHandler()] {
+      TraceLine("tick (Timer_200msTimer)");
+      if (tick) tick();
+    });
+  }
 }
 
 // --- the simulated drive ------------------------------------------------------------------
@@ -292,14 +318,13 @@ void ScenarioExecution::UserEvent(const UiEvent& event) {
   forms::Form& form = application.FormOf(control);
   if (!nonVisual && (!form.Showing(control) || !form.Usable(control))) {
     // The user cannot reach it: nothing happens.
-    TraceLine(std::string(forms::UiEventKindName(event.kind)) + " " + event.control +
-              " (not reachable: ignored)");
+    TraceLine(Describe(event) + " (not reachable: ignored)");
     return;
   }
-  TraceLine(std::string(forms::UiEventKindName(event.kind)) + " " + event.control +
-            (event.text.empty() ? "" : " " + Quoted(event.text)));
+  TraceLine(Describe(event));
+  // The reason names the control already.
   const forms::DispatchResult result = application.Dispatch(event);
-  if (!result) Fail(event.control + ": " + result.reason);
+  if (!result) Fail(result.reason);
 }
 
 void ScenarioExecution::Click(const Args& args) {
@@ -348,6 +373,10 @@ void ScenarioExecution::Expand(const Args& args) {
 
 void ScenarioExecution::Collapse(const Args& args) {
   UserEvent(UiEvent::Collapse(Arg(args, 0, "control").text));
+}
+
+void ScenarioExecution::Close(const Args& args) {
+  UserEvent(UiEvent::CloseWindow(Arg(args, 0, "window").text));
 }
 
 void ScenarioExecution::Dialog(const Args& args) {

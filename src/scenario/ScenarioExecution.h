@@ -49,6 +49,8 @@ class ScenarioExecution {
   void Check(const Args& args);
   void Expand(const Args& args);
   void Collapse(const Args& args);
+  // The window's close box.
+  void Close(const Args& args);
   void Dialog(const Args& args);
   void ErrorBox(const Args& args);
   void File(const Args& args);
