@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "forms/Errors.h"
 #include "scenario/ScenarioExecution.h"
 #include "scenario/ScenarioLexer.h"
 
@@ -20,6 +21,8 @@ ScenarioResult ScenarioRunner::RunText(const std::string& text) {
       execution.Run(line);
     } catch (const ScenarioFailure& failure) {
       return {false, line.number, failure.what()};
+    } catch (const forms::UnknownControl& unknown) {
+      return {false, line.number, unknown.what()};
     } catch (const std::exception& error) {
       return {false, line.number, std::string("error: ") + error.what()};
     }
