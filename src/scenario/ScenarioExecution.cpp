@@ -322,9 +322,13 @@ void ScenarioExecution::UserEvent(const UiEvent& event) {
     return;
   }
   TraceLine(Describe(event));
+  const std::string boxBefore = application.ErrorBoxText();
   // The reason names the control already.
   const forms::DispatchResult result = application.Dispatch(event);
   if (!result) Fail(result.reason);
+  if (application.ErrorBoxShown() && application.ErrorBoxText() != boxBefore) {
+    TraceLine("errorbox " + Quoted(application.ErrorBoxText()));
+  }
 }
 
 void ScenarioExecution::Click(const Args& args) {

@@ -249,7 +249,8 @@ TEST(ScenarioRunner, MissingScenarioFileFails) {
 TEST(ScenarioRunner, TraceShowsEventsTicksAndFramesInTime) {
   std::ostringstream trace;
   const ScenarioResult result = ScenarioRunner(&trace).RunText(
-      "start\ntick\nclick Button1\nkey Edit1 enter\ncheck CheckBox3 on\n");
+      "start\ntick\nclick Button1\nkey Edit1 enter\ncheck CheckBox3 on\ntype Edit1 \"x\"\n"
+      "key Edit1 enter\n");
   ASSERT_TRUE(result.passed) << result.message;
   const std::string text = trace.str();
   EXPECT_NE(text.find("200.000 ms  tick (Timer_200msTimer)"), std::string::npos) << text;
@@ -258,6 +259,7 @@ TEST(ScenarioRunner, TraceShowsEventsTicksAndFramesInTime) {
   EXPECT_NE(text.find("209.160 ms  tx 01 04 00 10 00 02 70 0E"), std::string::npos) << text;
   EXPECT_NE(text.find("rx 01 04 04 01 05 10 01 26 79"), std::string::npos) << text;
   EXPECT_NE(text.find("key Edit1 enter"), std::string::npos) << text;
+  EXPECT_NE(text.find("errorbox \"'x' is not a valid integer value\""), std::string::npos) << text;
   // The operating panel is not shown: the user cannot reach the check box.
   EXPECT_NE(text.find("check CheckBox3 on (not reachable: ignored)"), std::string::npos) << text;
 }
