@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string_view>
+
+#include "forms/Application.h"
+#include "forms/ToolLoop.h"
+#include "gui/Binder.h"
+#include "gui/ViewSet.h"
+
+namespace kv8::gui {
+
+// The tool's windows in Qt: every control of the model as a widget named after it, laid out,
+// and bound to the model. Build it before the tool thread runs, then Start it; destroying it
+// ends the tool thread first.
+class Frontend {
+ public:
+  Frontend(forms::Application& application, forms::ToolLoop& loop);
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  void Start() { binder_->Start(); }
+
+  QMainWindow& MainWindow() { return *mainWindow_; }
+  // A window of the model by its name ("Form1", "Form2"), or nullptr.
+  QWidget* Window(std::string_view form) const;
+  // The Qt object of a control, or nullptr.
+  QObject* Find(std::string_view form, std::string_view name) const;
+  Binder& GetBinder() { return *binder_; }
+  const ViewSet& Views() const { return views_; }
+
+ private:
+  std::unique_ptr<QMainWindow> mainWindow_;
+  ViewSet views_;
+  std::unique_ptr<Binder> binder_;
+};
+
+}  // namespace kv8::gui

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "gui/FrontendFixture.h"
+
+namespace kv8::gui::testing {
+namespace {
+
+using DialogTest = FrontendFixture;
+
+QMessageBox* ErrorBox(Frontend& frontend) {
+  return qobject_cast<QMessageBox*>(frontend.Find("", "ErrorBox"));
+}
+
+TEST_F(DialogTest, TheErrorBoxShowsTheMessageOnTopAndClosingShowsTheOneBeneath) {
+  BuildAndRun();
+  QMessageBox* box = ErrorBox(*frontend);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isVisible());
+  loop.Post([this] {
+    model.ShowErrorBox("'x' is not a valid integer value");
+    model.ShowErrorBox("'y' is not a valid integer value");
+  });
+  ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
+  EXPECT_EQ(box->text(), QStringLiteral("'y' is not a valid integer value"));
+  // The tool thread goes on while the box is shown.
+  EXPECT_TRUE(OnToolThread(loop, [this] { return model.ErrorBoxShown(); }));
+
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(WaitFor([&] {
+    return box->isVisible() && box->text() == QStringLiteral("'x' is not a valid integer value");
+  }));
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(WaitFor([&] { return !box->isVisible(); }));
+  EXPECT_FALSE(OnToolThread(loop, [this] { return model.ErrorBoxShown(); }));
+}
+
+// What the user does in the dialog: type the file's path into its name field.
+bool TypeFileName(QFileDialog& dialog, const QString& path) {
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name == nullptr) return false;
+  name->setText(path);
+  return true;
+}
+
+class FileDialogTest : public FrontendFixture {
+ protected:
+  // Opens the firmware image dialog as the logic does: it returns at once; the answer comes later.
+  QFileDialog* OpenByTheLogic() {
+    loop.Post([this] {
+      model.Get("OpenDialog2")
+          .Execute(
+              [this](const std::string& path) {
+                std::lock_guard lock(mutex);
+                answer = "accepted " + path;
+              },
+              [this] {
+                std::lock_guard lock(mutex);
+                answer = "cancelled";
+              });
+    });
+    auto* dialog = Find<QFileDialog>("OpenDialog2");
+    return dialog != nullptr && WaitFor([&] { return dialog->isVisible(); }) ? dialog : nullptr;
+  }
+
+  std::optional<std::string> Answer() {
+    std::lock_guard lock(mutex);
+    return answer;
+  }
+
+  std::mutex mutex;
+  std::optional<std::string> answer;
+};
+
+TEST_F(FileDialogTest, AcceptingAFileHandsItsPathToTheLogic) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString image = folder.filePath(QStringLiteral("drive.bin"));
+  QFile file(image);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  BuildAndRun();
+
+  QFileDialog* dialog = OpenByTheLogic();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral(".bin (*.bin)")});
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  ASSERT_TRUE(TypeFileName(*dialog, image));
+  static_cast<QDialog*>(dialog)->accept();  // the dialog's own check of the choice runs
+  ASSERT_TRUE(WaitFor([&] { return Answer().has_value(); }));
+  EXPECT_EQ(*Answer(), "accepted " + image.toStdString());
+  EXPECT_FALSE(OnToolThread(loop, [this] { return model.Get("OpenDialog2").DialogOpen(); }));
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(FileDialogTest, CancellingTellsTheLogic) {
+  BuildAndRun();
+  QFileDialog* dialog = OpenByTheLogic();
+  ASSERT_NE(dialog, nullptr);
+  dialog->reject();
+  ASSERT_TRUE(WaitFor([&] { return Answer().has_value(); }));
+  EXPECT_EQ(*Answer(), "cancelled");
+}
+
+TEST_F(FileDialogTest, ADialogTheLogicKeepsOpenComesBack) {
+  // The CanClose handler refuses the file: the platform's dialog stays open.
+  model.Get("OpenDialog2").handlers.onCanClose = [](bool& canClose) { canClose = false; };
+  QTemporaryDir folder;
+  const QString image = folder.filePath(QStringLiteral("refused.bin"));
+  QFile file(image);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  BuildAndRun();
+
+  QFileDialog* dialog = OpenByTheLogic();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(TypeFileName(*dialog, image));
+  static_cast<QDialog*>(dialog)->accept();  // the dialog's own check of the choice runs
+  EXPECT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
+  EXPECT_TRUE(OnToolThread(loop, [this] { return model.Get("OpenDialog2").DialogOpen(); }));
+  EXPECT_FALSE(Answer().has_value());
+}
+
+}  // namespace
+}  // namespace kv8::gui::testing

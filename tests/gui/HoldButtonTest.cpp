@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <atomic>
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "gui/FrontendFixture.h"
+#include "gui/HoldButton.h"
+
+namespace kv8::gui::testing {
+namespace {
+
+// A jog runs while its button is held and must stop when the hold ends, however it ends. Each
+// press reaches the logic as exactly one MouseDown and each hold ends in exactly one MouseUp.
+class HoldButtonTest : public FrontendFixture {
+ public:
+  using FrontendFixture::loop;
+  using FrontendFixture::model;
+  std::unique_ptr<QWidget> otherWindow;
+
+ protected:
+  HoldButtonTest() {
+    forms::Control& jog = model.Get("SpeedButton1");
+    jog.handlers.onMouseDown = [this] { ++downs; };
+    jog.handlers.onMouseUp = [this] { ++ups; };
+    BuildAndRun();
+    button = Find<HoldButton>("SpeedButton1");
+    // The operating panel is the one shown, as when the user jogs.
+    loop.Post([this] {
+      for (const char* panel : {"ConfigurazioneSeriale", "Parametri", "Monitor_Messaggi",
+                                "Test_Interno", "Upgrade_Firmware"}) {
+        model.Get(panel).SetVisible(false);
+      }
+    });
+  }
+
+  bool Press() {
+    if (!WaitFor([&] { return button->isVisible(); }) || !Activate(frontend->MainWindow())) {
+      return false;
+    }
+    QTest::mousePress(button, Qt::LeftButton);
+    return WaitFor([&] { return downs == 1; }) && button->Held();
+  }
+
+  std::atomic<int> downs{0};
+  std::atomic<int> ups{0};
+  HoldButton* button = nullptr;
+};
+
+TEST_F(HoldButtonTest, PressAndReleaseReachTheLogicOnceEach) {
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(ups, 0);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
+  EXPECT_FALSE(button->Held());
+}
+
+TEST_F(HoldButtonTest, AReleaseOutsideTheButtonStillEndsTheHold) {
+  ASSERT_TRUE(Press());
+  // The button has grabbed the mouse: the release arrives wherever the pointer is.
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-40, -40));
+  EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
+}
+
+struct EndOfHold {
+  const char* what;
+  std::function<void(HoldButtonTest&)> end;
+};
+
+void PrintTo(const EndOfHold& end, std::ostream* out) {
+  *out << end.what;
+}
+
+class HoldEndsWithoutTheMouse : public HoldButtonTest,
+                                public ::testing::WithParamInterface<EndOfHold> {};
+
+TEST_P(HoldEndsWithoutTheMouse, EndsTheHoldOnce) {
+  ASSERT_TRUE(Press());
+  GetParam().end(*this);
+  EXPECT_TRUE(WaitFor([&] { return ups == 1; })) << GetParam().what;
+  EXPECT_FALSE(button->Held());
+  // The mouse button's own release, if it still comes, adds nothing.
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(downs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HoldButton, HoldEndsWithoutTheMouse,
+    ::testing::Values(EndOfHold{"another window takes the focus",
+                                [](HoldButtonTest& test) {
+                                  test.otherWindow = std::make_unique<QWidget>();
+                                  test.otherWindow->resize(200, 100);
+                                  ASSERT_TRUE(Activate(*test.otherWindow));
+                                }},
+                      EndOfHold{"the logic disables the button",
+                                [](HoldButtonTest& test) {
+                                  test.loop.Post([&test] {
+                                    test.model.Get("SpeedButton1").SetEnabled(false);
+                                  });
+                                }},
+                      EndOfHold{"the logic hides the panel it is on",
+                                [](HoldButtonTest& test) {
+                                  test.loop.Post([&test] {
+                                    test.model.Get("ModalitaOperativa").SetVisible(false);
+                                  });
+                                }}),
+    [](const ::testing::TestParamInfo<EndOfHold>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+}  // namespace
+}  // namespace kv8::gui::testing

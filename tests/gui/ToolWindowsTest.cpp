@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "gui/CategoryHeader.h"
+#include "gui/Frontend.h"
+#include "gui/GuiTestSupport.h"
+#include "platform/Clock.h"
+#include "platform/HostInfo.h"
+#include "platform/PosixSerialSystem.h"
+#include "ui/Tool.h"
+
+namespace kv8::gui::testing {
+namespace {
+
+// The tool itself behind its windows, on a machine without serial ports: what the user sees at
+// start and what the first clicks do, through the widgets alone.
+class ToolWindowsTest : public ::testing::Test {
+ protected:
+  ToolWindowsTest() {
+    TheApplication();
+    tool.Start();
+    frontend = std::make_unique<Frontend>(tool.application, tool.loop);
+    frontend->Start();
+    tool.loop.RunOnThread();
+  }
+
+  template <typename W = QWidget>
+  W* Find(std::string_view name) const {
+    return qobject_cast<W*>(frontend->Find("Form1", name));
+  }
+
+  static platform::PosixPortRoots NoPorts(const QTemporaryDir& folder) {
+    platform::PosixPortRoots roots;
+    roots.deviceFolder = folder.path().toStdString();
+    roots.ttyClassFolder = folder.path().toStdString();
+    roots.byIdFolder = folder.path().toStdString();
+    roots.simulatorLinkFolder = folder.path().toStdString();
+    return roots;
+  }
+
+  QTemporaryDir empty;
+  platform::RealClock clock;
+  platform::PosixSerialSystem serial{NoPorts(empty)};
+  platform::FixedHostInfo host{std::string("WORKSHOP-PC")};
+  ui::Tool tool{{clock, serial, host}};
+  std::unique_ptr<Frontend> frontend;
+};
+
+TEST_F(ToolWindowsTest, StartsInItalianOnTheSerialPanelWithTheConventionalPorts) {
+  QMainWindow& window = frontend->MainWindow();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("KV8 Service Tool"));
+  EXPECT_EQ(window.size(), QSize(1028, 698));
+  EXPECT_EQ(Find<QPushButton>("Button1")->text(), QStringLiteral("Connetti"));
+  EXPECT_TRUE(Find<QPushButton>("Button3")->isHidden());
+  EXPECT_TRUE(Find("ConfigurazioneSeriale")->isVisible());
+  for (const char* panel :
+       {"ModalitaOperativa", "Parametri", "Monitor_Messaggi", "Test_Interno", "Upgrade_Firmware"}) {
+    EXPECT_TRUE(Find(panel)->isHidden()) << panel;
+  }
+  auto* ports = Find<QComboBox>("ComboBox1");
+  ASSERT_EQ(ports->count(), 4);
+  EXPECT_EQ(ports->itemText(0), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(ports->currentText(), QStringLiteral("/dev/ttyS0"));
+  EXPECT_TRUE(frontend->Window("Form2")->isHidden());
+  // Not the maker's computer: the reserved data are hidden.
+  EXPECT_TRUE(Find("GroupBox25")->isHidden());
+}
+
+TEST_F(ToolWindowsTest, TheFlagsSwitchTheCaptions) {
+  QTest::mouseClick(Find("Image23"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return Find<QPushButton>("Button1")->text() == "Connect "; }));
+  EXPECT_EQ(Find<CategoryHeader>("CategoryPanel1")->text(),
+            QStringLiteral("Serial configuration  "));
+  QTest::mouseClick(Find("Image22"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return Find<QPushButton>("Button1")->text() == "Connetti"; }));
+}
+
+TEST_F(ToolWindowsTest, AHeaderWhoseGateFailsChangesNoPanel) {
+  // No drive is connected: the operating panel does not open.
+  QTest::mouseClick(Find("CategoryPanel2"), Qt::LeftButton);
+  QTest::qWait(300);
+  EXPECT_TRUE(OnToolThread(tool.loop, [this] { return tool.navigation.ActivePanel(); }) ==
+              "ConfigurazioneSeriale");
+  EXPECT_TRUE(Find("ConfigurazioneSeriale")->isVisible());
+  EXPECT_TRUE(Find("ModalitaOperativa")->isHidden());
+}
+
+TEST_F(ToolWindowsTest, TheFirmwareHeaderOpensItsPanelAndTheOtherHeadersGo) {
+  QTest::mouseClick(Find("CategoryPanel6"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return Find("Upgrade_Firmware")->isVisible(); }));
+  EXPECT_TRUE(Find("ConfigurazioneSeriale")->isHidden());
+  for (const char* header :
+       {"CategoryPanel1", "CategoryPanel2", "CategoryPanel3", "CategoryPanel4", "CategoryPanel5"}) {
+    EXPECT_TRUE(Find(header)->isHidden()) << header;
+  }
+  EXPECT_FALSE(Find<CategoryHeader>("CategoryPanel6")->Collapsed());
+}
+
+TEST_F(ToolWindowsTest, ANodeIdThatIsNoNumberShowsThePlatformsConversionError) {
+  auto* node = Find<QLineEdit>("Edit1");
+  node->selectAll();
+  QTest::keyClicks(node, "abc");
+  QTest::keyClick(node, Qt::Key_Return);
+  auto* box = qobject_cast<QMessageBox*>(frontend->Find("", "ErrorBox"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
+  EXPECT_EQ(box->text(), QStringLiteral("'abc' is not a valid integer value"));
+}
+
+}  // namespace
+}  // namespace kv8::gui::testing
