@@ -97,7 +97,8 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       const bool held = control.MouseHeld();
       control.SetMouseHeld(false);
       Run(control.handlers.onMouseUp);
-      if (held) ClickAction(control);
+      // The platform clicks only when the button comes up over the control it went down on.
+      if (held && !event.on) ClickAction(control);
       return {};
     }
     case UiEventKind::KeyPress: {

@@ -46,6 +46,12 @@ UiEvent UiEvent::MouseUp(std::string control) {
   return Make(UiEventKind::MouseUp, std::move(control));
 }
 
+UiEvent UiEvent::MouseUpElsewhere(std::string control) {
+  UiEvent event = Make(UiEventKind::MouseUp, std::move(control));
+  event.on = true;
+  return event;
+}
+
 UiEvent UiEvent::Key(std::string control, char key) {
   UiEvent event = Make(UiEventKind::KeyPress, std::move(control));
   event.key = key;

@@ -9,7 +9,8 @@ namespace kv8::forms {
 enum class UiEventKind {
   Click,          // mouse down, up and click; a check box toggles, a category header toggles
   MouseDown,      // mouse button down on the control
-  MouseUp,        // mouse button up; after a MouseDown on the same control it also clicks
+  MouseUp,        // mouse button up; after a MouseDown on the same control, and over it, it also
+                  // clicks (`on` set: released elsewhere, or the hold ended without the mouse)
   KeyPress,       // one character typed into the control (13 is Enter)
   TypeText,       // the user replaces the text by typing `text`, character by character
   EditText,       // the text becomes `text` by an edit in place (paste, delete): no key handlers
@@ -34,6 +35,8 @@ struct UiEvent {
   static UiEvent Click(std::string control);
   static UiEvent MouseDown(std::string control);
   static UiEvent MouseUp(std::string control);
+  // The hold ends away from the control: the up handler runs, the click does not.
+  static UiEvent MouseUpElsewhere(std::string control);
   static UiEvent Key(std::string control, char key);
   static UiEvent Type(std::string control, std::string text);
   static UiEvent Edit(std::string control, std::string text);

@@ -29,8 +29,10 @@ SpeedButtonView::SpeedButtonView(const forms::Control& control, QWidget* parentA
   widget_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   QObject::connect(widget_, &HoldButton::MouseDown, this,
                    [this] { Post(forms::UiEvent::MouseDown(EventName())); });
-  QObject::connect(widget_, &HoldButton::MouseUp, this,
-                   [this] { Post(forms::UiEvent::MouseUp(EventName())); });
+  QObject::connect(widget_, &HoldButton::MouseUp, this, [this](bool over) {
+    Post(over ? forms::UiEvent::MouseUp(EventName())
+              : forms::UiEvent::MouseUpElsewhere(EventName()));
+  });
 }
 
 void SpeedButtonView::Render(Property property, const forms::PropertyValue& value) {

@@ -10,11 +10,11 @@ HoldButton::HoldButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(false);
 }
 
-void HoldButton::Release() {
+void HoldButton::Release(bool over) {
   if (!held_) return;
   held_ = false;
   setDown(false);
-  emit MouseUp();
+  emit MouseUp(over);
 }
 
 void HoldButton::mousePressEvent(QMouseEvent* event) {
@@ -28,7 +28,7 @@ void HoldButton::mouseReleaseEvent(QMouseEvent* event) {
   QToolButton::mouseReleaseEvent(event);
   // The button grabs the mouse while pressed, so the release arrives here wherever it happens.
   if (event->button() != Qt::LeftButton) return;
-  Release();
+  Release(rect().contains(event->position().toPoint()));
 }
 
 bool HoldButton::event(QEvent* event) {

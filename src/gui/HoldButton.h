@@ -17,11 +17,12 @@ class HoldButton final : public QToolButton {
 
   bool Held() const { return held_; }
   // Ends a hold the mouse can no longer end; nothing when not held.
-  void Release();
+  void Release(bool over = false);
 
  signals:
   void MouseDown();
-  void MouseUp();
+  // `over`: released over the button (a click), not elsewhere or by losing the hold.
+  void MouseUp(bool over);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

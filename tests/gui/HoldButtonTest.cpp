@@ -15,7 +15,8 @@ namespace kv8::gui::testing {
 namespace {
 
 // A jog runs while its button is held and must stop when the hold ends, however it ends. Each
-// press reaches the logic as exactly one MouseDown and each hold ends in exactly one MouseUp.
+// press reaches the logic as exactly one MouseDown and each hold ends in exactly one MouseUp; only
+// a release over the button clicks it, as the platform's buttons do.
 class HoldButtonTest : public FrontendFixture {
  public:
   using FrontendFixture::loop;
@@ -27,6 +28,7 @@ class HoldButtonTest : public FrontendFixture {
     forms::Control& jog = model.Get("SpeedButton1");
     jog.handlers.onMouseDown = [this] { ++downs; };
     jog.handlers.onMouseUp = [this] { ++ups; };
+    jog.handlers.onClick = [this] { ++clicks; };
     BuildAndRun();
     button = Find<HoldButton>("SpeedButton1");
     // The operating panel is the one shown, as when the user jogs.
@@ -48,6 +50,7 @@ class HoldButtonTest : public FrontendFixture {
 
   std::atomic<int> downs{0};
   std::atomic<int> ups{0};
+  std::atomic<int> clicks{0};
   HoldButton* button = nullptr;
 };
 
@@ -55,7 +58,7 @@ TEST_F(HoldButtonTest, PressAndReleaseReachTheLogicOnceEach) {
   ASSERT_TRUE(Press());
   EXPECT_EQ(ups, 0);
   QTest::mouseRelease(button, Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return ups == 1 && clicks == 1; }));
   EXPECT_FALSE(button->Held());
 }
 
@@ -64,6 +67,8 @@ TEST_F(HoldButtonTest, AReleaseOutsideTheButtonStillEndsTheHold) {
   // The button has grabbed the mouse: the release arrives wherever the pointer is.
   QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-40, -40));
   EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
+  QTest::qWait(100);
+  EXPECT_EQ(clicks, 0);
 }
 
 struct EndOfHold {
@@ -88,6 +93,7 @@ TEST_P(HoldEndsWithoutTheMouse, EndsTheHoldOnce) {
   QTest::qWait(200);
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

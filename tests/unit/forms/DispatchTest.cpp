@@ -157,10 +157,13 @@ TEST_F(DispatchTest, ReleaseAfterPressClicksASpeedButton) {
   app.Dispatch(UiEvent::MouseUp("SpeedButton1"));
   app.Dispatch(UiEvent::MouseUp("SpeedButton1"));  // no press before it: no click
   app.Dispatch(UiEvent::Click("SpeedButton1"));
+  app.Dispatch(UiEvent::MouseDown("SpeedButton1"));
+  app.Dispatch(UiEvent::MouseUpElsewhere("SpeedButton1"));  // released off the button: no click
   EXPECT_EQ(log,
             (Log{"Form1.SpeedButton1 down", "Form1.SpeedButton1 up", "Form1.SpeedButton1 click",
                  "Form1.SpeedButton1 up", "Form1.SpeedButton1 down", "Form1.SpeedButton1 up",
-                 "Form1.SpeedButton1 click"}));
+                 "Form1.SpeedButton1 click", "Form1.SpeedButton1 down", "Form1.SpeedButton1 up"}));
+  EXPECT_FALSE(Get("SpeedButton1").MouseHeld());
 }
 
 TEST_F(DispatchTest, ExpandingACollapsedHeaderOpensItThenRunsItsHandler) {
