@@ -12,7 +12,9 @@ namespace kv8::platform {
 // Time since the clock's own epoch; microseconds resolve one character at 19200 baud (573 us).
 using Duration = std::chrono::microseconds;
 
-inline constexpr Duration Milliseconds(int64_t ms) { return std::chrono::milliseconds(ms); }
+inline constexpr Duration Milliseconds(int64_t ms) {
+  return std::chrono::milliseconds(ms);
+}
 
 // Every wait of the logic goes through a Clock, so that tests run the same code in virtual time.
 class Clock {

@@ -19,11 +19,14 @@ void FakeLine::TransmitToDevice(std::span<const uint8_t> bytes) {
   peerTransmitFreeAt_ = t;
 }
 
-void FakeLine::RefuseSetting(Setting setting, bool refuse) { refusedSettings_[setting] = refuse; }
+void FakeLine::RefuseSetting(Setting setting, bool refuse) {
+  refusedSettings_[setting] = refuse;
+}
 
 void FakeLine::DropArrivedBytes() {
   // What arrives while the port is closed, or is still queued when it closes, is lost.
-  while (!toDevice_.empty() && toDevice_.front().time <= clock_.Now()) toDevice_.pop_front();
+  while (!toDevice_.empty() && toDevice_.front().time <= clock_.Now())
+    toDevice_.pop_front();
 }
 
 bool FakeLine::Open() {
@@ -60,9 +63,8 @@ bool FakeLine::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) {
   bytesRead = 0;
   if (failReads_) return false;
   const Duration start = clock_.Now();
-  const Duration deadline =
-      start + Milliseconds(timeouts_.readTotalConstantMs +
-                           int64_t{timeouts_.readTotalMultiplierMs} * count);
+  const Duration deadline = start + Milliseconds(timeouts_.readTotalConstantMs +
+                                                 int64_t{timeouts_.readTotalMultiplierMs} * count);
   const Duration interval = Milliseconds(timeouts_.readIntervalMs);
   Duration lastArrival = start;
   while (bytesRead < count) {
@@ -73,7 +75,8 @@ bool FakeLine::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) {
       continue;
     }
     Duration limit = deadline;
-    if (bytesRead > 0 && timeouts_.readIntervalMs > 0) limit = std::min(limit, lastArrival + interval);
+    if (bytesRead > 0 && timeouts_.readIntervalMs > 0)
+      limit = std::min(limit, lastArrival + interval);
     if (clock_.Now() >= limit) break;
     Duration next = limit;
     if (!toDevice_.empty()) next = std::min(next, toDevice_.front().time);
@@ -119,7 +122,9 @@ bool FakeSerialDevice::SetTimeouts(const Timeouts& timeouts) {
   return true;
 }
 
-bool FakeSerialDevice::SetQueueSizes(uint32_t, uint32_t) { return !closed_; }
+bool FakeSerialDevice::SetQueueSizes(uint32_t, uint32_t) {
+  return !closed_;
+}
 
 bool FakeSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) {
   bytesRead = 0;
@@ -160,7 +165,8 @@ std::unique_ptr<SerialDevice> FakeSerialSystem::Open(const std::string& devicePa
 std::vector<std::string> FakeSerialSystem::ListPorts() {
   if (listed_) return *listed_;
   std::vector<std::string> names;
-  for (const auto& [name, line] : lines_) names.push_back(name);
+  for (const auto& [name, line] : lines_)
+    names.push_back(name);
   return names;
 }
 

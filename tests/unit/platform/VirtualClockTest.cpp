@@ -26,7 +26,8 @@ TEST(VirtualClock, SleepRunsDueEventsInTimeOrderAtTheirOwnTime) {
 TEST(VirtualClock, EventScheduledByAnEventRunsInTheSameAdvance) {
   VirtualClock clock;
   int chained = 0;
-  clock.Schedule(Milliseconds(5), [&] { clock.ScheduleAfter(Milliseconds(5), [&] { ++chained; }); });
+  clock.Schedule(Milliseconds(5),
+                 [&] { clock.ScheduleAfter(Milliseconds(5), [&] { ++chained; }); });
   clock.AdvanceTo(Milliseconds(10));
   EXPECT_EQ(chained, 1);
   clock.AdvanceTo(Milliseconds(2));  // never goes back
