@@ -5,7 +5,13 @@ namespace kv8::gui {
 using forms::Property;
 
 LampView::LampView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
-    : WidgetView(control, parentArea, sink) {}
+    : WidgetView(control, parentArea, sink) {
+  // Some lamps blink by showing and hiding: they keep their place so that nothing beside them
+  // moves.
+  QSizePolicy policy = widget_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget_->setSizePolicy(policy);
+}
 
 void LampView::Render(Property property, const forms::PropertyValue& value) {
   if (property == Property::Color) {
