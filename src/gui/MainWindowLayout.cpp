@@ -3,16 +3,12 @@
 #include <QScrollArea>
 
 #include "gui/WindowLayouts.h"
+#include "ui/Navigation.h"
 
 namespace kv8::gui {
 namespace {
 
 constexpr int kNavigationWidthPx = 192;
-
-constexpr std::string_view kWorkPanels[] = {
-    "ConfigurazioneSeriale", "ModalitaOperativa", "Parametri",
-    "Monitor_Messaggi",      "Test_Interno",      "Upgrade_Firmware",
-};
 
 }  // namespace
 
@@ -43,7 +39,7 @@ void ArrangeMainWindow(LayoutKit& kit) {
   auto* panels = new QWidget(scroller);
   auto* stack = new QVBoxLayout(panels);
   stack->setContentsMargins(8, 6, 8, 6);
-  for (std::string_view panel : kWorkPanels) {
+  for (std::string_view panel : ui::kWorkPanels) {
     if (QWidget* widget = kit.Take(panel)) stack->addWidget(widget, 1);
   }
   scroller->setWidget(panels);

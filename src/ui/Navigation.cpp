@@ -6,11 +6,6 @@
 namespace kv8::ui {
 namespace {
 
-constexpr std::string_view kWorkPanels[] = {
-    "ConfigurazioneSeriale", "ModalitaOperativa", "Parametri",
-    "Monitor_Messaggi",      "Test_Interno",      "Upgrade_Firmware",
-};
-
 // Where the log window opens on the screen.
 constexpr int32_t kLogWindowLeft = 0;
 constexpr int32_t kLogWindowTop = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "connection/ConnectionState.h"
 #include "connection/PollCycle.h"
@@ -9,6 +11,12 @@
 #include "link/Link.h"
 
 namespace kv8::ui {
+
+// The six work panels, stacked in one place, in the order of their headers.
+inline constexpr std::array<std::string_view, 6> kWorkPanels = {
+    "ConfigurazioneSeriale", "ModalitaOperativa", "Parametri",
+    "Monitor_Messaggi",      "Test_Interno",      "Upgrade_Firmware",
+};
 
 // The category headers on the left select the work panel on the right. Exactly one work panel is
 // enabled and shown: the active panel, which the poll cycle serves.

@@ -82,9 +82,6 @@ void Tool::SetLanguage(int32_t value) {
 }
 
 void Tool::FormCreate() {
-  constexpr std::string_view kWorkPanels[] = {
-      "ConfigurazioneSeriale", "ModalitaOperativa", "Parametri",
-      "Monitor_Messaggi",      "Test_Interno",      "Upgrade_Firmware"};
   for (std::string_view panel : kWorkPanels) {
     application.Get(panel).SetEnabled(panel == kWorkPanels[0]);
   }
