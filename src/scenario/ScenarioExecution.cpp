@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <sstream>
@@ -124,6 +125,20 @@ std::string Describe(const UiEvent& event) {
   }
 }
 
+using Handlers = forms::Control::Handlers;
+
+// The handlers the trace names, by the event that runs them: "Button1Click", "Edit5Exit".
+struct HandlerSlot {
+  std::function<void()> Handlers::*handler;
+  std::string_view event;
+};
+constexpr HandlerSlot kTracedHandlers[] = {
+    {&Handlers::onClick, "Click"},     {&Handlers::onMouseDown, "MouseDown"},
+    {&Handlers::onMouseUp, "MouseUp"}, {&Handlers::onExit, "Exit"},
+    {&Handlers::onChange, "Change"},   {&Handlers::onExpand, "Expand"},
+    {&Handlers::onClose, "Close"},
+};
+
 }  // namespace
 
 ScenarioExecution::ScenarioExecution(std::ostream* trace) : trace_(trace) {
@@ -219,6 +234,40 @@ void ScenarioExecution::Start(const Args&) {
       TraceLine("tick (Timer_200msTimer)");
       if (tick) tick();
     });
+    TraceHandlers();
+  }
+}
+
+void ScenarioExecution::TraceHandlers() {
+  // Every handler the logic bound, wrapped so that each run writes its name first; the logic
+  // binds them all while the tool is built.
+  forms::Application& application = world_.Tool().application;
+  for (forms::Form& form : application.Forms()) {
+    const bool mainWindow = &form == &application.MainForm();
+    for (forms::Control& control : form.Controls()) {
+      // Named as a scenario line names the control.
+      const std::string name = mainWindow ? control.Name() : control.QualifiedName();
+      for (const HandlerSlot& slot : kTracedHandlers) {
+        std::function<void()>& handler = control.handlers.*slot.handler;
+        if (!handler) continue;
+        handler = [this, label = name + std::string(slot.event), inner = std::move(handler)] {
+          TraceLine("handler " + label);
+          inner();
+        };
+      }
+      if (auto& keyPress = control.handlers.onKeyPress) {
+        keyPress = [this, label = name + "KeyPress", inner = std::move(keyPress)](char& key) {
+          TraceLine("handler " + label);
+          inner(key);
+        };
+      }
+      if (auto& canClose = control.handlers.onCanClose) {
+        canClose = [this, label = name + "CanClose", inner = std::move(canClose)](bool& can) {
+          TraceLine("handler " + label);
+          inner(can);
+        };
+      }
+    }
   }
 }
 

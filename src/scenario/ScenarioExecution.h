@@ -74,6 +74,8 @@ class ScenarioExecution {
   // A user event on a control: a control the user cannot see or use takes no event.
   void UserEvent(const forms::UiEvent& event);
   void TraceLine(const std::string& text);
+  // With a trace, every handler run is written down by name.
+  void TraceHandlers();
 
   std::ostream* trace_;
   ScenarioWorld world_;

@@ -259,6 +259,9 @@ TEST(ScenarioRunner, TraceShowsEventsTicksAndFramesInTime) {
   EXPECT_NE(text.find("209.160 ms  tx 01 04 00 10 00 02 70 0E"), std::string::npos) << text;
   EXPECT_NE(text.find("rx 01 04 04 01 05 10 01 26 79"), std::string::npos) << text;
   EXPECT_NE(text.find("key Edit1 enter"), std::string::npos) << text;
+  // Every handler run, by the name of its control and event, the nested ones included.
+  EXPECT_NE(text.find("200.000 ms  handler Button1Click"), std::string::npos) << text;
+  EXPECT_NE(text.find("handler Edit1KeyPress"), std::string::npos) << text;
   EXPECT_NE(text.find("errorbox \"'x' is not a valid integer value\""), std::string::npos) << text;
   // The operating panel is not shown: the user cannot reach the check box.
   EXPECT_NE(text.find("check CheckBox3 on (not reachable: ignored)"), std::string::npos) << text;
