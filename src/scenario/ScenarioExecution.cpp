@@ -334,13 +334,18 @@ void ScenarioExecution::DriveFault(const Args& args) {
   if (!faultKind) Fail("unknown fault " + kind);
   sim::Fault fault{*faultKind, 0};
   std::optional<uint32_t> count;
+  bool hasParameter = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i].text == "count") {
       count = static_cast<uint32_t>(Number(Arg(args, ++i, "count")));
     } else {
       fault.parameter = static_cast<uint32_t>(Number(args[i]));
+      hasParameter = true;
     }
   }
+  // Without its figure a delay of 0 or a default code would pass for the fault the line means.
+  if (*faultKind == sim::FaultKind::Exception && !hasParameter) Fail("missing exception code");
+  if (*faultKind == sim::FaultKind::Delay && !hasParameter) Fail("missing delay in ms");
   world_.Drive().SetFault(fault, count);
 }
 

@@ -94,6 +94,8 @@ const FailureCase kFailures[] = {
     {"SecondStart", "start\nstart\n", 2, "start must come before start"},
     {"UnknownSetting", "setting Colour \"red\"\n", 1, "unknown setting Colour"},
     {"UnknownFault", "drive fault wobble\n", 1, "unknown fault wobble"},
+    {"ExceptionWithoutCode", "drive fault exception count 2\n", 1, "missing exception code"},
+    {"DelayWithoutTime", "drive fault delay\n", 1, "missing delay in ms"},
     {"UnknownDriveSetting", "drive speed 5\n", 1, "unknown drive setting speed"},
     {"UnknownLineSetting", "port refuse flow\n", 1, "unknown line setting flow"},
     {"NotANumber", "start\ntick many\n", 2, "not a number: many"},
