@@ -1,10 +1,11 @@
 #include "sim/FileParameterStore.h"
 
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
+
+#include "platform/NumberText.h"
 
 namespace kv8::sim {
 namespace {
@@ -14,12 +15,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-bool ParseNumber(std::string_view text, uint32_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -36,14 +31,11 @@ std::optional<ParameterSet> FileParameterStore::Load() {
     text = Trim(text.substr(0, text.find('#')));
     const auto space = text.find_first_of(" \t");
     if (space == std::string_view::npos) continue;
-    uint32_t reg = 0;
-    uint32_t value = 0;
-    if (!ParseNumber(Trim(text.substr(0, space)), reg) ||
-        !ParseNumber(Trim(text.substr(space)), value) || reg >= parameters.size() ||
-        value > 0xFFFF) {
-      continue;
-    }
-    parameters[reg] = static_cast<uint16_t>(value);
+    const auto reg = platform::ParseNumberText(Trim(text.substr(0, space)), 0,
+                                               static_cast<int64_t>(parameters.size()) - 1);
+    const auto value = platform::ParseNumberText(Trim(text.substr(space)), 0, 0xFFFF);
+    if (!reg || !value) continue;
+    parameters[static_cast<size_t>(*reg)] = static_cast<uint16_t>(*value);
   }
   return parameters;
 }

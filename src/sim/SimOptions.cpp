@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/NumberText.h"
+
 namespace kv8::sim {
 namespace {
 
@@ -35,20 +37,6 @@ constexpr std::array<ParityName, 4> kParityNames = {{
     {"even", 2},
 }};
 
-// Decimal, or hexadecimal with 0x.
-std::optional<uint64_t> ParseUnsigned(std::string_view text, uint64_t max) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || ec != std::errc() || ptr != end || value > max) return std::nullopt;
-  return value;
-}
-
 std::optional<double> ParseReal(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
@@ -61,11 +49,12 @@ std::optional<double> ParseReal(std::string_view text) {
 std::optional<uint16_t> ParseVersion(std::string_view text) {
   const auto dot = text.find('.');
   if (dot == std::string_view::npos) {
-    if (auto value = ParseUnsigned(text, 0xFFFF)) return static_cast<uint16_t>(*value);
+    if (auto value = platform::ParseUnsignedNumberText(text, 0xFFFF))
+      return static_cast<uint16_t>(*value);
     return std::nullopt;
   }
-  const auto major = ParseUnsigned(text.substr(0, dot), 255);
-  const auto minor = ParseUnsigned(text.substr(dot + 1), 255);
+  const auto major = platform::ParseUnsignedNumberText(text.substr(0, dot), 255);
+  const auto minor = platform::ParseUnsignedNumberText(text.substr(dot + 1), 255);
   if (!major || !minor) return std::nullopt;
   return static_cast<uint16_t>((*major << 8) | *minor);
 }
@@ -86,7 +75,7 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text) {
   if (colon != std::string_view::npos) {
     std::string_view how = text.substr(colon + 1);
     if (!how.empty() && how[0] == 'x') {
-      const auto count = ParseUnsigned(how.substr(1), UINT32_MAX);
+      const auto count = platform::ParseUnsignedNumberText(how.substr(1), UINT32_MAX);
       if (!count || *count == 0) return std::nullopt;
       rule.count = static_cast<uint32_t>(*count);
     } else {
@@ -105,7 +94,7 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text) {
       rule.fault.parameter = static_cast<uint8_t>(parameter[0]);
     } else {
       const uint64_t max = *kind == FaultKind::Delay ? 60'000 : 255;
-      const auto value = ParseUnsigned(parameter, max);
+      const auto value = platform::ParseUnsignedNumberText(parameter, max);
       if (!value) return std::nullopt;
       rule.fault.parameter = static_cast<uint32_t>(*value);
     }
@@ -144,17 +133,17 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       (name == "--link" ? o.linkPath : o.stateFile) = std::string(*path);
     } else if (name == "--node") {
       const auto v = value();
-      const auto node = v ? ParseUnsigned(*v, 247) : std::nullopt;
+      const auto node = v ? platform::ParseUnsignedNumberText(*v, 247) : std::nullopt;
       if (!node || *node == 0) return fail("--node takes an address from 1 to 247");
       o.node = static_cast<uint8_t>(*node);
     } else if (name == "--model") {
       const auto v = value();
-      const auto code = v ? ParseUnsigned(*v, 255) : std::nullopt;
+      const auto code = v ? platform::ParseUnsignedNumberText(*v, 255) : std::nullopt;
       if (!code) return fail("--model takes a model code from 0 to 255");
       o.modelCode = static_cast<uint8_t>(*code);
     } else if (name == "--hw") {
       const auto v = value();
-      const auto hw = v ? ParseUnsigned(*v, 15) : std::nullopt;
+      const auto hw = v ? platform::ParseUnsignedNumberText(*v, 15) : std::nullopt;
       if (!hw) return fail("--hw takes a hardware version from 0 to 15");
       o.hardwareVersion = static_cast<uint8_t>(*hw);
     } else if (name == "--sw") {
@@ -164,7 +153,7 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       o.softwareVersion = *sw;
     } else if (name == "--baud") {
       const auto v = value();
-      const auto baud = v ? ParseUnsigned(*v, 4'000'000) : std::nullopt;
+      const auto baud = v ? platform::ParseUnsignedNumberText(*v, 4'000'000) : std::nullopt;
       if (!baud || *baud < 300) return fail("--baud takes a baud rate such as 9600 or 19200");
       o.line.baudRate = static_cast<uint32_t>(*baud);
     } else if (name == "--parity") {
@@ -191,17 +180,17 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       o.speedFactor = *factor;
     } else if (name == "--alarm") {
       const auto v = value();
-      const auto bit = v ? ParseUnsigned(*v, 15) : std::nullopt;
+      const auto bit = v ? platform::ParseUnsignedNumberText(*v, 15) : std::nullopt;
       if (!bit) return fail("--alarm takes an alarm bit from 0 to 15");
       o.alarms.push_back(static_cast<uint16_t>(*bit));
     } else if (name == "--sensor-fault") {
       const auto v = value();
-      const auto sensor = v ? ParseUnsigned(*v, 24) : std::nullopt;
+      const auto sensor = v ? platform::ParseUnsignedNumberText(*v, 24) : std::nullopt;
       if (!sensor || *sensor == 0) return fail("--sensor-fault takes a sensor from 1 to 24");
       o.sensorFaults.push_back(static_cast<int>(*sensor));
     } else if (name == "--seed") {
       const auto v = value();
-      const auto seed = v ? ParseUnsigned(*v, UINT64_MAX) : std::nullopt;
+      const auto seed = v ? platform::ParseUnsignedNumberText(*v, UINT64_MAX) : std::nullopt;
       if (!seed) return fail("--seed takes a number");
       o.seed = *seed;
     } else {

@@ -1,8 +1,8 @@
 #include "tools/CommandLine.h"
 
-#include <cctype>
-#include <charconv>
 #include <string_view>
+
+#include "platform/NumberText.h"
 
 namespace kv8::tools {
 namespace {
@@ -15,27 +15,9 @@ constexpr int64_t kRegisterLimit = 0x10000;  // addresses 0 to 65535
 constexpr int64_t kMaxBaudRate = 4'000'000;
 constexpr int64_t kMaxNode = 255;
 
-// Decimal with an optional '-', or 0x hexadecimal; nothing else, not even spaces.
-std::optional<int64_t> ParseInteger(std::string_view text, int64_t min, int64_t max) {
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-    // from_chars would take a sign after the prefix.
-    if (std::isxdigit(static_cast<unsigned char>(text.front())) == 0) return std::nullopt;
-  }
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || error != std::errc() || stop != end || value < min || value > max) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 bool Take(std::string_view text, std::string_view what, int64_t min, int64_t max, int32_t& out,
           std::string& error) {
-  const std::optional<int64_t> value = ParseInteger(text, min, max);
+  const std::optional<int64_t> value = platform::ParseNumberText(text, min, max);
   if (!value) {
     error = "bad " + std::string(what) + " '" + std::string(text) + "': expected a number from " +
             std::to_string(min) + " to " + std::to_string(max);
