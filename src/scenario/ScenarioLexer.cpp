@@ -1,7 +1,5 @@
 #include "scenario/ScenarioLexer.h"
 
-#include <cctype>
-#include <charconv>
 #include <sstream>
 
 namespace kv8::scenario {
@@ -75,35 +73,14 @@ LexResult LexScenario(const std::string& text) {
   while (std::getline(in, line)) {
     ++number;
     ScenarioLine parsed{number, {}};
-    std::string error;
-    if (!LexLine(line, parsed.tokens, error)) {
-      result.error = std::to_string(number) + ": " + error;
+    std::string message;
+    if (!LexLine(line, parsed.tokens, message)) {
+      result.error = LexError{number, std::move(message)};
       return result;
     }
     if (!parsed.tokens.empty()) result.lines.push_back(std::move(parsed));
   }
   return result;
-}
-
-std::optional<int64_t> ParseScenarioNumber(const std::string& text) {
-  std::string_view digits = text;
-  bool negative = false;
-  if (!digits.empty() && digits.front() == '-') {
-    negative = true;
-    digits.remove_prefix(1);
-  }
-  int base = 10;
-  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-    base = 16;
-    digits.remove_prefix(2);
-  }
-  if (digits.empty()) return std::nullopt;
-  uint64_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  if (value > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
-  const auto signedValue = static_cast<int64_t>(value);
-  return negative ? -signedValue : signedValue;
 }
 
 }  // namespace kv8::scenario

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,16 +16,19 @@ struct ScenarioLine {
   std::vector<Token> tokens;
 };
 
+// The first line that cannot be read.
+struct LexError {
+  int line = 0;  // 1-based
+  std::string message;
+};
+
 struct LexResult {
-  std::vector<ScenarioLine> lines;   // blank and comment-only lines are left out
-  std::optional<std::string> error;  // "LINE: message" of the first line that cannot be read
+  std::vector<ScenarioLine> lines;  // blank and comment-only lines are left out
+  std::optional<LexError> error;
 };
 
 // One command per line; `#` starts a comment outside a string; a string is in double quotes with
 // \" \\ \t \n escapes.
 LexResult LexScenario(const std::string& text);
-
-// Decimal or 0x hexadecimal, with an optional leading '-'; nothing else.
-std::optional<int64_t> ParseScenarioNumber(const std::string& text);
 
 }  // namespace kv8::scenario

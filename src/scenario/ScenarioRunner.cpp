@@ -11,10 +11,7 @@ namespace kv8::scenario {
 
 ScenarioResult ScenarioRunner::RunText(const std::string& text) {
   const LexResult lexed = LexScenario(text);
-  if (lexed.error) {
-    const int line = std::stoi(*lexed.error);
-    return {false, line, lexed.error->substr(lexed.error->find(": ") + 2)};
-  }
+  if (lexed.error) return {false, lexed.error->line, lexed.error->message};
   ScenarioExecution execution(trace_);
   for (const ScenarioLine& line : lexed.lines) {
     try {

@@ -19,7 +19,7 @@ TEST(ScenarioLexer, SplitsWordsStringsAndCommentsKeepingLineNumbers) {
       "type Edit5 \"a # b\"   # trailing comment\n"
       "expect Label101.caption = \"say \\\"hi\\\"\\t\\\\\\n\"\n"
       "expect ComboBox1.items = \"A\" \"\"\n");
-  ASSERT_FALSE(result.error) << *result.error;
+  ASSERT_FALSE(result.error) << result.error->message;
   ASSERT_EQ(result.lines.size(), 3u);
   EXPECT_EQ(result.lines[0].number, 3);
   EXPECT_EQ(Texts(result.lines[0]), (std::vector<std::string>{"type", "Edit5", "a # b"}));
@@ -33,31 +33,19 @@ TEST(ScenarioLexer, SplitsWordsStringsAndCommentsKeepingLineNumbers) {
 TEST(ScenarioLexer, UnreadableLinesNameTheirNumber) {
   struct Case {
     const char* text;
-    const char* error;
+    int line;
+    const char* message;
   };
   const Case cases[] = {
-      {"tick\ntype Edit1 \"open\n", "2: string not closed"},
-      {"type Edit1 \"a\\qb\"\n", "1: unknown escape \\q"},
+      {"tick\ntype Edit1 \"open\n", 2, "string not closed"},
+      {"type Edit1 \"a\\qb\"\n", 1, "unknown escape \\q"},
+      {"tick\n\n# fine\nexpect Label1.caption = \"a\\", 4, "string not closed"},
   };
   for (const Case& c : cases) {
     const LexResult result = LexScenario(c.text);
     ASSERT_TRUE(result.error) << c.text;
-    EXPECT_EQ(*result.error, c.error);
-  }
-}
-
-TEST(ScenarioLexer, NumbersAreDecimalOrHexWithOptionalSign) {
-  struct Case {
-    const char* text;
-    std::optional<int64_t> value;
-  };
-  const Case cases[] = {
-      {"0", 0},       {"1500", 1500}, {"-2", -2},  {"0x424F", 0x424F},
-      {"-0x10", -16}, {"0x", {}},     {"12a", {}}, {"", {}},
-      {"-", {}},      {"+5", {}},     {"1e3", {}}, {"99999999999999999999", {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseScenarioNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(result.error->line, c.line) << c.text;
+    EXPECT_EQ(result.error->message, c.message) << c.text;
   }
 }
 
