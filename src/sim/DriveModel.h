@@ -137,6 +137,8 @@ class DriveModel {
   std::array<uint16_t, input::kCount> TestInputs() const;
   std::optional<uint16_t> PinnedInput(uint16_t address) const;
   int64_t EncoderSteps() const;
+  // The axis position as the registers carry it: whole pulses within the 32-bit range.
+  int32_t RegisterPosition() const;
   uint16_t HallState() const;
 
   DriveIdentity identity_;
