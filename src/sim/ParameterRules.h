@@ -22,13 +22,13 @@ enum class LimitRule : uint8_t {
 struct ParameterRule {
   const char* name;
   uint16_t reg;
-  bool wide;  // 32-bit signed, high word at `reg`
-  int64_t min;
-  int64_t max;
-  LimitRule rule;
-  int errorBit;  // bit of the parameter error word, -1 for none
-  int64_t defaultValue;
-  bool readOnly;
+  bool wide = false;  // 32-bit signed, high word at `reg`
+  int64_t min = 0;    // for LimitRule::Fixed
+  int64_t max = 0;
+  LimitRule rule = LimitRule::Fixed;
+  int errorBit = -1;  // bit of the parameter error word, -1 for none
+  int64_t defaultValue = 0;
+  bool readOnly = false;
 };
 
 // One row per parameter, in register order.
