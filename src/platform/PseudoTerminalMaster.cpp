@@ -106,8 +106,4 @@ bool PseudoTerminalMaster::Write(std::span<const uint8_t> bytes) {
   return true;
 }
 
-void PseudoTerminalMaster::DiscardUnreadByClient() {
-  tcflush(slave_, TCIFLUSH);
-}
-
 }  // namespace kv8::platform

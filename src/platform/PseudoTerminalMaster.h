@@ -38,8 +38,6 @@ class PseudoTerminalMaster {
   bool Read(std::vector<uint8_t>& bytes, Duration timeout);
   // Sends bytes to the client; false when they could not all be queued.
   bool Write(std::span<const uint8_t> bytes);
-  // Drops what was sent to the client and not yet read by it.
-  void DiscardUnreadByClient();
 
  private:
   int master_;

@@ -63,9 +63,8 @@ bool PtyServer::Serve(platform::Duration maxWait) {
     pending_.insert(at, Pending{due, std::move(answer->bytes)});
   }
   while (!pending_.empty() && pending_.front().due <= clock_.Now()) {
-    // A client that sends a new frame is done with anything it left unread; on a real line a
-    // close and reopen would have dropped it too.
-    pty_.DiscardUnreadByClient();
+    // What the client has not read yet stays queued before this reply: a drive cannot reach
+    // into the master's input, so a late reply must be met by the master's own discipline.
     LogFrame("tx", pending_.front().bytes);
     if (!pty_.Write(pending_.front().bytes)) Log("tx failed: the client reads nothing");
     pending_.erase(pending_.begin());
