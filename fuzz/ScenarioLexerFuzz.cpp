@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kv8::scenario::LexResult result = kv8::scenario::LexScenario(text);
 
   int lineCount = 1;
-  for (char c : text) lineCount += c == '\n' ? 1 : 0;
+  for (char c : text)
+    lineCount += c == '\n' ? 1 : 0;
 
   int previous = 0;
   for (const kv8::scenario::ScenarioLine& line : result.lines) {
