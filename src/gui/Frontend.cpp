@@ -1,8 +1,8 @@
 #include "gui/Frontend.h"
 
-#include "gui/LayoutKit.h"
-#include "gui/ViewFactory.h"
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/LayoutKit.h"
+#include "gui/layouts/WindowLayouts.h"
+#include "gui/views/ViewFactory.h"
 
 namespace kv8::gui {
 namespace {

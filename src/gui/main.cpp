@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "gui/Frontend.h"
-#include "gui/Look.h"
+#include "gui/look/Look.h"
 #include "platform/Clock.h"
 #include "platform/PosixHostInfo.h"
 #include "platform/PosixSerialSystem.h"

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "gui/CategoryHeader.h"
 #include "gui/FrontendFixture.h"
-#include "gui/Lamp.h"
+#include "gui/widgets/CategoryHeader.h"
+#include "gui/widgets/Lamp.h"
 
 namespace kv8::gui::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "gui/FrontendFixture.h"
-#include "gui/HoldButton.h"
+#include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/DialogViews.h"
 #include "gui/FrontendFixture.h"
-#include "gui/Pictures.h"
+#include "gui/look/Pictures.h"
+#include "gui/views/DialogViews.h"
 #include "ui/Pictures.h"
 
 namespace kv8::gui::testing {

@@ -1,4 +1,4 @@
-#include "gui/CategoryHeader.h"
+#include "gui/widgets/CategoryHeader.h"
 
 #include <QLinearGradient>
 #include <QPainter>

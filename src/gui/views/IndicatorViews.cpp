@@ -1,4 +1,4 @@
-#include "gui/IndicatorViews.h"
+#include "gui/views/IndicatorViews.h"
 
 namespace kv8::gui {
 

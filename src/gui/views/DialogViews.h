@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "forms/ControlKind.h"
-#include "gui/WidgetView.h"
+#include "gui/views/WidgetView.h"
 
 namespace kv8::gui {
 

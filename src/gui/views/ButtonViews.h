@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "gui/ClickableImage.h"
-#include "gui/HoldButton.h"
-#include "gui/WidgetView.h"
+#include "gui/views/WidgetView.h"
+#include "gui/widgets/ClickableImage.h"
+#include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui {
 

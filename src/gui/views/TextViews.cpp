@@ -1,4 +1,4 @@
-#include "gui/TextViews.h"
+#include "gui/views/TextViews.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "gui/ModelColors.h"
+#include "gui/look/ModelColors.h"
 
 namespace kv8::gui {
 namespace {

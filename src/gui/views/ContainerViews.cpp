@@ -1,4 +1,4 @@
-#include "gui/ContainerViews.h"
+#include "gui/views/ContainerViews.h"
 
 namespace kv8::gui {
 

@@ -2,7 +2,7 @@
 #include <QPalette>
 #include <QScrollArea>
 
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/WindowLayouts.h"
 #include "ui/Navigation.h"
 
 namespace kv8::gui {

@@ -1,4 +1,4 @@
-#include "gui/Look.h"
+#include "gui/look/Look.h"
 
 #include <QApplication>
 #include <QFont>

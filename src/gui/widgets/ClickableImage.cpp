@@ -1,4 +1,4 @@
-#include "gui/ClickableImage.h"
+#include "gui/widgets/ClickableImage.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/LayoutKit.h"
+#include "gui/layouts/LayoutKit.h"
 
 namespace kv8::gui {
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "gui/EntryField.h"
-#include "gui/WidgetView.h"
+#include "gui/views/WidgetView.h"
+#include "gui/widgets/EntryField.h"
 
 namespace kv8::gui {
 

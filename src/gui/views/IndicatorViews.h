@@ -2,8 +2,8 @@
 
 #include <QProgressBar>
 
-#include "gui/Lamp.h"
-#include "gui/WidgetView.h"
+#include "gui/views/WidgetView.h"
+#include "gui/widgets/Lamp.h"
 
 namespace kv8::gui {
 

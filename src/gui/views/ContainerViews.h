@@ -6,8 +6,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "gui/CategoryHeader.h"
-#include "gui/WidgetView.h"
+#include "gui/views/WidgetView.h"
+#include "gui/widgets/CategoryHeader.h"
 
 namespace kv8::gui {
 

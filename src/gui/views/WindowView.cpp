@@ -1,4 +1,4 @@
-#include "gui/WindowView.h"
+#include "gui/views/WindowView.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>

@@ -1,11 +1,11 @@
-#include "gui/ViewFactory.h"
+#include "gui/views/ViewFactory.h"
 
-#include "gui/ButtonViews.h"
-#include "gui/ContainerViews.h"
-#include "gui/DialogViews.h"
-#include "gui/IndicatorViews.h"
-#include "gui/TextViews.h"
-#include "gui/WindowView.h"
+#include "gui/views/ButtonViews.h"
+#include "gui/views/ContainerViews.h"
+#include "gui/views/DialogViews.h"
+#include "gui/views/IndicatorViews.h"
+#include "gui/views/TextViews.h"
+#include "gui/views/WindowView.h"
 
 namespace kv8::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/HoldButton.h"
+#include "gui/widgets/HoldButton.h"
 
 #include <QMouseEvent>
 

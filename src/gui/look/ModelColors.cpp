@@ -1,4 +1,4 @@
-#include "gui/ModelColors.h"
+#include "gui/look/ModelColors.h"
 
 namespace kv8::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/LayoutKit.h"
+#include "gui/layouts/LayoutKit.h"
 
 #include <QFontDatabase>
 

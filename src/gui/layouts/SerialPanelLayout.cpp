@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
 namespace {

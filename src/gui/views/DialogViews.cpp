@@ -1,4 +1,4 @@
-#include "gui/DialogViews.h"
+#include "gui/views/DialogViews.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "gui/Lamp.h"
+#include "gui/widgets/Lamp.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "gui/ModelColors.h"
+#include "gui/look/ModelColors.h"
 
 namespace kv8::gui {
 namespace {

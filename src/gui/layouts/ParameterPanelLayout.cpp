@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/EntryField.h"
+#include "gui/widgets/EntryField.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

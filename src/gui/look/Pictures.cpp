@@ -1,4 +1,4 @@
-#include "gui/Pictures.h"
+#include "gui/look/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

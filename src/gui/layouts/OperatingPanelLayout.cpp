@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
 namespace {

@@ -1,6 +1,6 @@
 #include <QLabel>
 
-#include "gui/WindowLayouts.h"
+#include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
 namespace {

@@ -1,9 +1,9 @@
-#include "gui/ButtonViews.h"
+#include "gui/views/ButtonViews.h"
 
 #include <QIcon>
 #include <QSignalBlocker>
 
-#include "gui/Pictures.h"
+#include "gui/look/Pictures.h"
 
 namespace kv8::gui {
 
