@@ -24,9 +24,30 @@ void HoldButton::mousePressEvent(QMouseEvent* event) {
   emit MouseDown();
 }
 
+void HoldButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) {
+    QToolButton::mouseMoveEvent(event);
+    return;
+  }
+  if (held_ && !hitButton(event->position().toPoint())) Release();
+  // Once the hold has ended, the rest of this press is ignored: the button neither draws pressed
+  // again nor clicks when the pointer returns.
+  if (!held_) {
+    event->accept();
+    return;
+  }
+  QToolButton::mouseMoveEvent(event);
+}
+
 void HoldButton::mouseReleaseEvent(QMouseEvent* event) {
-  QToolButton::mouseReleaseEvent(event);
   // The button grabs the mouse while pressed, so the release arrives here wherever it happens.
+  if (event->button() == Qt::LeftButton && !held_) {
+    // A press whose hold already ended: no click.
+    setDown(false);
+    event->accept();
+    return;
+  }
+  QToolButton::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton) return;
   Release(rect().contains(event->position().toPoint()));
 }

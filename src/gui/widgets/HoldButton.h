@@ -7,8 +7,10 @@ namespace kv8::gui {
 // A speed button: it reports the mouse button going down and coming up, which the jog, stop and
 // alarm-reset commands act on while the button is held. It never takes the keyboard focus.
 //
-// A hold must always end: when the window loses the focus, or the button is disabled or hidden
-// while held, the release never reaches the button, so it reports one itself.
+// A dead-man switch: the hold lasts exactly as long as the button shows pressed. It ends when the
+// pointer leaves the button while held (coming back does not press it again: that takes a new
+// press), when the window loses the focus, and when the button is disabled or hidden; in all
+// these the mouse's own release may never reach the button, so it reports one itself.
 class HoldButton final : public QToolButton {
   Q_OBJECT
 
@@ -26,6 +28,7 @@ class HoldButton final : public QToolButton {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
