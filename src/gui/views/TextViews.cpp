@@ -51,7 +51,7 @@ EditView::EditView(const forms::Control& control, QWidget* parentArea, InputSink
 void EditView::Render(Property property, const forms::PropertyValue& value) {
   switch (property) {
     case Property::Text:
-      if (widget_->text() != AsText(value)) widget_->setText(AsText(value));
+      widget_->ShowModelText(AsText(value));
       break;
     case Property::Color:
       ShowBackground(*widget_, QPalette::Base, AsColor(value));

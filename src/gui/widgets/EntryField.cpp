@@ -2,13 +2,50 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace kv8::gui {
+namespace {
 
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
+const QColor kUnconfirmedFrame(0x1E, 0x5A, 0xD2);
+constexpr int kUnconfirmedFramePx = 2;
+
+}  // namespace
+
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
+  // Only the user's own editing (typing, pasting, undo) makes the text unconfirmed.
+  connect(this, &QLineEdit::textEdited, this,
+          [this](const QString& text) { SetUnconfirmed(!text.isEmpty()); });
+}
+
+void EntryField::ShowModelText(const QString& text) {
+  if (this->text() == text) return;
+  setText(text);
+  SetUnconfirmed(false);
+}
+
+void EntryField::SetUnconfirmed(bool unconfirmed) {
+  if (unconfirmed_ == unconfirmed) return;
+  unconfirmed_ = unconfirmed;
+  QFont shown = font();
+  shown.setItalic(unconfirmed);
+  setFont(shown);
+  update();
+}
+
+void EntryField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!unconfirmed_) return;
+  QPainter painter(this);
+  painter.setPen(QPen(kUnconfirmedFrame, kUnconfirmedFramePx));
+  painter.setBrush(Qt::NoBrush);
+  const int inset = kUnconfirmedFramePx / 2;
+  painter.drawRect(rect().adjusted(inset, inset, -inset, -inset));
+}
 
 void EntryField::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    SetUnconfirmed(false);
     emit EnterPressed();
     event->accept();
     return;
