@@ -10,19 +10,70 @@ namespace kv8::gui {
 using forms::Property;
 
 FileDialogView::FileDialogView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
-    : WidgetView(control, parentArea, sink), kind_(control.Kind()) {
+    : ControlView(control.FormName(), control.Name(), control.QualifiedName(), sink),
+      owner_(parentArea),
+      placeholder_(new QObject(parentArea)),
+      kind_(control.Kind()) {
+  Name(placeholder_, control.Name());
   SetEchoed({Property::DialogOpen});
-  // Qt's own dialog: a window of this process, so that it stays with the tool's windows.
-  widget_->setOption(QFileDialog::DontUseNativeDialog);
-  widget_->hide();
-  QObject::connect(widget_, &QFileDialog::accepted, this, [this] {
-    if (closingForModel_) return;
-    const QString path = widget_->selectedFiles().value(0);
-    Post(forms::UiEvent::DialogAccept(EventName(), ToModelText(path)), true);
-  });
-  QObject::connect(widget_, &QFileDialog::rejected, this, [this] {
-    if (!closingForModel_) Post(forms::UiEvent::DialogCancel(EventName()), true);
-  });
+}
+
+QObject* FileDialogView::Object() const {
+  if (dialog_) return dialog_.data();
+  return placeholder_.data();
+}
+
+void FileDialogView::Open() {
+  if (!dialog_) {
+    // Qt's own dialog: a window of this process, so that it stays with the tool's windows.
+    dialog_ = new QFileDialog(owner_ ? owner_->window() : nullptr);
+    dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    // It carries the control's name while it exists; the placeholder gives it up meanwhile.
+    placeholder_->setObjectName(QString());
+    Name(dialog_, Name());
+    QObject::connect(dialog_, &QFileDialog::accepted, this, [this] {
+      if (closingForModel_) return;
+      const QString path = dialog_->selectedFiles().value(0);
+      Post(forms::UiEvent::DialogAccept(EventName(), ToModelText(path)), true);
+    });
+    QObject::connect(dialog_, &QFileDialog::rejected, this, [this] {
+      if (!closingForModel_) Post(forms::UiEvent::DialogCancel(EventName()), true);
+    });
+  }
+  if (dialog_->isVisible()) return;
+  const bool save = kind_ == forms::ControlKind::SaveDialog;
+  dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog_->setFileMode(!save && ModelFlag(Property::FileMustExist) ? QFileDialog::ExistingFile
+                                                                   : QFileDialog::AnyFile);
+  dialog_->setOption(QFileDialog::DontConfirmOverwrite, !ModelFlag(Property::OverwritePrompt));
+  QString suffix = ModelText(Property::DefaultExt);
+  while (suffix.startsWith(QLatin1Char('.')))
+    suffix.remove(0, 1);
+  dialog_->setDefaultSuffix(suffix);
+  const QStringList filters = FileDialogFilters(ModelText(Property::Filter));
+  dialog_->setNameFilters(filters.isEmpty() ? QStringList{QStringLiteral("* (*)")} : filters);
+  // A folder written for another system ("c:") is no folder here; the dialog then opens where
+  // the program runs.
+  const QString folder = ModelText(Property::InitialDir);
+  dialog_->setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder
+                                                                       : QDir::currentPath());
+  // The design's file name is often a pattern ("*.prg"): a pattern names no file to preselect.
+  const QString fileName = ModelText(Property::FileName);
+  const bool pattern = fileName.contains(QLatin1Char('*')) || fileName.contains(QLatin1Char('?'));
+  dialog_->selectFile(pattern ? QString() : fileName);
+  dialog_->open();
+}
+
+void FileDialogView::Close() {
+  if (!dialog_) return;
+  // The logic closed it: that is no answer of the user's. The dialog goes with its folder
+  // watch; the next opening makes a new one.
+  closingForModel_ = true;
+  dialog_->hide();
+  closingForModel_ = false;
+  dialog_->deleteLater();
+  dialog_ = nullptr;
+  if (placeholder_) Name(placeholder_, Name());
 }
 
 QString FileDialogView::ModelText(Property property) const {
@@ -35,40 +86,13 @@ bool FileDialogView::ModelFlag(Property property) const {
   return value != nullptr && AsBool(*value);
 }
 
-void FileDialogView::Configure() {
-  const bool save = kind_ == forms::ControlKind::SaveDialog;
-  widget_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  widget_->setFileMode(!save && ModelFlag(Property::FileMustExist) ? QFileDialog::ExistingFile
-                                                                   : QFileDialog::AnyFile);
-  widget_->setOption(QFileDialog::DontConfirmOverwrite, !ModelFlag(Property::OverwritePrompt));
-  QString suffix = ModelText(Property::DefaultExt);
-  while (suffix.startsWith(QLatin1Char('.')))
-    suffix.remove(0, 1);
-  widget_->setDefaultSuffix(suffix);
-  const QStringList filters = FileDialogFilters(ModelText(Property::Filter));
-  widget_->setNameFilters(filters.isEmpty() ? QStringList{QStringLiteral("* (*)")} : filters);
-  // A folder written for another system ("c:") is no folder here; the dialog then opens where
-  // the program runs.
-  const QString folder = ModelText(Property::InitialDir);
-  widget_->setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder
-                                                                       : QDir::currentPath());
-  // The design's file name is often a pattern ("*.prg"): a pattern names no file to preselect.
-  const QString fileName = ModelText(Property::FileName);
-  const bool pattern = fileName.contains(QLatin1Char('*')) || fileName.contains(QLatin1Char('?'));
-  widget_->selectFile(pattern ? QString() : fileName);
-}
-
 void FileDialogView::Render(Property property, const forms::PropertyValue& value) {
   // A dialog shows while it is open; the component's own Visible and Enabled mean nothing.
   if (property != Property::DialogOpen) return;
-  if (!AsBool(value)) {
-    // The logic closed it: that is no answer of the user's.
-    closingForModel_ = true;
-    widget_->hide();
-    closingForModel_ = false;
-  } else if (!widget_->isVisible()) {
-    Configure();
-    widget_->open();
+  if (AsBool(value)) {
+    Open();
+  } else {
+    Close();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "forms/Control.h"
 #include "forms/ControlKind.h"
 #include "gui/views/WidgetView.h"
 
@@ -10,18 +11,27 @@ namespace kv8::gui {
 
 // A file dialog of the model. The logic opens it and goes on; the dialog does not block the
 // tool thread, and the user's answer reaches the logic as an event.
-class FileDialogView final : public WidgetView<QFileDialog> {
+//
+// The Qt dialog exists only while the model has it open: a file dialog watches its folder for
+// changes, and one made at start-up would re-read the working directory whenever a file there
+// changes, for the whole run. Until then the control is a plain object named after it.
+class FileDialogView final : public ControlView {
  public:
   FileDialogView(const forms::Control& control, QWidget* parentArea, InputSink& sink);
+  QObject* Object() const override;
 
  protected:
   void Render(forms::Property property, const forms::PropertyValue& value) override;
 
  private:
-  void Configure();
+  void Open();
+  void Close();
   QString ModelText(forms::Property property) const;
   bool ModelFlag(forms::Property property) const;
 
+  QPointer<QWidget> owner_;
+  QPointer<QObject> placeholder_;
+  QPointer<QFileDialog> dialog_;
   forms::ControlKind kind_;
   bool closingForModel_ = false;
 };
