@@ -8,6 +8,7 @@ namespace {
 // Read-outs are as wide as this at least, so that they keep their width while the values change;
 // a wider value widens its read-out.
 const QString kUsualWidestValue = QStringLiteral("-9999999");
+constexpr int kReadOutPaddingPx = 5;
 
 }  // namespace
 
@@ -161,8 +162,11 @@ void MakeReadOut(QLabel* label, const QString& widest) {
   label->setFrameShadow(QFrame::Sunken);
   label->setLineWidth(1);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setContentsMargins(4, 1, 4, 1);
-  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 12);
+  label->setContentsMargins(kReadOutPaddingPx, 1, kReadOutPaddingPx, 1);
+  // Room for the widest value between the frame and the padding on both sides, and a pixel
+  // more for rounding, so that no digit ever touches the frame.
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) +
+                         2 * (kReadOutPaddingPx + label->frameWidth()) + 2);
 }
 
 void MakeMonospace(QWidget* widget) {

@@ -74,14 +74,37 @@ struct Box {
   const std::vector<Row>& rows;
 };
 
+constexpr int kMinColumn = 3;
+constexpr int kMaxColumn = 4;
+
+// The column heads stand over the limits, which are right-aligned; every read-out is as tall as
+// an entry field, also in a row without one.
+void AlignBox(LayoutKit& kit, QGridLayout* grid, const std::vector<Row>& rows, int rowHeightPx) {
+  for (int column : {kMinColumn, kMaxColumn}) {
+    QLayoutItem* head = grid->itemAtPosition(0, column);
+    if (auto* caption = head != nullptr ? qobject_cast<QLabel*>(head->widget()) : nullptr) {
+      caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  for (const Row& row : rows) {
+    for (const Cell& cell : row) {
+      if (cell.kind != Cell::Kind::Value) continue;
+      if (auto* value = kit.Widget<QLabel>(cell.text)) value->setMinimumHeight(rowHeightPx);
+    }
+  }
+}
+
 void AddBoxes(LayoutKit& kit, QVBoxLayout* column, std::initializer_list<Box> boxes) {
+  const auto* entry = kit.Widget<QLineEdit>(kEntries[0]);
+  const int rowHeightPx = entry != nullptr ? entry->sizeHint().height() : 0;
   for (const Box& box : boxes) {
     if (QWidget* widget = kit.Take(box.name)) {
       QGridLayout* grid = kit.Grid(box.name, box.rows);
-      grid->setHorizontalSpacing(6);
+      grid->setHorizontalSpacing(4);
       grid->setVerticalSpacing(2);
-      grid->setContentsMargins(6, 4, 6, 6);
+      grid->setContentsMargins(4, 4, 4, 6);
       grid->setColumnStretch(0, 1);
+      AlignBox(kit, grid, box.rows, rowHeightPx);
       column->addWidget(widget);
     }
   }
@@ -96,7 +119,7 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   QHBoxLayout* columns = kit.Line("TabSheet1");
   if (columns == nullptr) return;
-  columns->setSpacing(8);
+  columns->setSpacing(6);
   columns->setContentsMargins(6, 6, 6, 6);
 
   auto* left = new QVBoxLayout;
