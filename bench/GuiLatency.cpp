@@ -29,7 +29,7 @@
 
 #include "forms/ToolLoop.h"
 #include "gui/Frontend.h"
-#include "gui/Look.h"
+#include "gui/look/Look.h"
 #include "platform/Clock.h"
 #include "ui/Windows.h"
 

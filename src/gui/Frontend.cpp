@@ -1,8 +1,13 @@
 #include "gui/Frontend.h"
 
-#include "gui/LayoutKit.h"
-#include "gui/ViewFactory.h"
-#include "gui/WindowLayouts.h"
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include "gui/layouts/LayoutKit.h"
+#include "gui/layouts/WindowLayouts.h"
+#include "gui/views/ViewFactory.h"
+#include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui {
 namespace {
@@ -17,10 +22,16 @@ constexpr Arrangement kArrangements[] = {
     {"Form2", ArrangeLogWindow},
 };
 
+// How long the end waits for the tool thread to reach what was queued. It waits only for the
+// handler or tick in progress; the bound keeps a thread that no longer serves its queue (a
+// handler has stopped the loop) from holding the program.
+constexpr std::chrono::seconds kDrainPatience{2};
+
 }  // namespace
 
 Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
-    : mainWindow_(std::make_unique<QMainWindow>()),
+    : loop_(loop),
+      mainWindow_(std::make_unique<QMainWindow>()),
       binder_(std::make_unique<Binder>(application, loop, views_)) {
   BuildViews(application, *mainWindow_, *binder_, views_);
   for (forms::Form& form : application.Forms()) {
@@ -30,6 +41,18 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
     }
     kit.PlaceRemaining();
   }
+}
+
+void Frontend::Finish() {
+  for (HoldButton* button : mainWindow_->findChildren<HoldButton*>())
+    button->Release();
+  if (loop_.RunningOnThread()) {
+    auto served = std::make_shared<std::promise<void>>();
+    std::future<void> done = served->get_future();
+    loop_.Post([served] { served->set_value(); });
+    done.wait_for(kDrainPatience);
+  }
+  binder_->Stop();
 }
 
 Frontend::~Frontend() {

@@ -12,8 +12,8 @@
 namespace kv8::gui {
 
 // The tool's windows in Qt: every control of the model as a widget named after it, laid out,
-// and bound to the model. Build it before the tool thread runs, then Start it; destroying it
-// ends the tool thread first.
+// and bound to the model. Build it before the tool thread runs, then Start it; Finish it (or
+// destroy it) to end the tool thread.
 class Frontend {
  public:
   Frontend(forms::Application& application, forms::ToolLoop& loop);
@@ -22,6 +22,10 @@ class Frontend {
   Frontend& operator=(const Frontend&) = delete;
 
   void Start() { binder_->Start(); }
+  // Ends the tool thread as the program ends: every held button is released first, and the
+  // tool thread serves what is queued up to then (the releases among it) before it stops, so
+  // that no motion outlives the window.
+  void Finish();
 
   QMainWindow& MainWindow() { return *mainWindow_; }
   // A window of the model by its name ("Form1", "Form2"), or nullptr.
@@ -32,6 +36,7 @@ class Frontend {
   const ViewSet& Views() const { return views_; }
 
  private:
+  forms::ToolLoop& loop_;
   std::unique_ptr<QMainWindow> mainWindow_;
   ViewSet views_;
   std::unique_ptr<Binder> binder_;

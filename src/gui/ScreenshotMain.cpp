@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gui/Frontend.h"
-#include "gui/Lamp.h"
-#include "gui/Look.h"
+#include "gui/look/Look.h"
+#include "gui/widgets/Lamp.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"

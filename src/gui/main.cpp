@@ -1,14 +1,26 @@
 // kv8-tool: the KV8 service tool. It reads no command line, environment or configuration file.
 #include <QApplication>
+#include <QTimer>
 
 #include "gui/Frontend.h"
-#include "gui/Look.h"
+#include "gui/look/Look.h"
 #include "platform/Clock.h"
 #include "platform/PosixHostInfo.h"
 #include "platform/PosixSerialSystem.h"
+#include "platform/TerminationSignals.h"
 #include "ui/Tool.h"
 
+namespace {
+
+// How often the window looks for SIGTERM or SIGINT: well within one tick of the tool.
+constexpr int kSignalPollMs = 50;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // SIGTERM and SIGINT end the tool as closing its window does, so that a held jog is released
+  // first. Held back from every thread (made before any starts) and collected by the GUI thread.
+  kv8::platform::TerminationSignals termination;
   QApplication application(argc, argv);
   kv8::gui::ApplyLook(application);
 
@@ -21,7 +33,14 @@ int main(int argc, char** argv) {
   kv8::gui::Frontend frontend(tool.application, tool.loop);
   frontend.Start();
   tool.loop.RunOnThread();
+  QTimer signalWatch;
+  QObject::connect(&signalWatch, &QTimer::timeout, [&] {
+    if (!termination.Received()) return;
+    frontend.MainWindow().close();
+    QApplication::quit();
+  });
+  signalWatch.start(kSignalPollMs);
   const int status = QApplication::exec();
-  tool.loop.Stop();
+  frontend.Finish();
   return status;
 }

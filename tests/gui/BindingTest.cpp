@@ -17,9 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "gui/CategoryHeader.h"
 #include "gui/FrontendFixture.h"
-#include "gui/Lamp.h"
+#include "gui/widgets/CategoryHeader.h"
+#include "gui/widgets/EntryField.h"
+#include "gui/widgets/Lamp.h"
 
 namespace kv8::gui::testing {
 namespace {
@@ -193,6 +194,49 @@ TEST_F(BindingTest, TypingShowsAtOnceWhileTheToolThreadIsBusyAndTheLogicHasTheLa
   EXPECT_EQ(journal.Entries(), std::vector<std::string>{"enter:25"});
   EXPECT_TRUE(WaitFor([&] { return edit->text().isEmpty(); }));
   EXPECT_EQ(OnToolThread(loop, [this] { return model.Get("Edit1").Text(); }), "");
+}
+
+// A typed value that was never sent must not look like one that was: the mark stays from the
+// first typed character until Enter, an empty field or the logic's own text.
+TEST_F(BindingTest, TypedTextIsMarkedUnconfirmedUntilEnterEmptyOrTheLogicsText) {
+  BuildAndRun();
+  ASSERT_TRUE(Activate(frontend->MainWindow()));
+  for (const char* name : {"Edit4", "Edit5", "Edit19"}) {  // the target, parameter entries
+    SCOPED_TRACE(name);
+    auto* edit = Find<EntryField>(name);
+    ASSERT_NE(edit, nullptr);
+    const auto modelText = [&] {
+      return OnToolThread(loop, [this, name] { return model.Get(name).Text(); });
+    };
+    EXPECT_FALSE(edit->Unconfirmed());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    EXPECT_TRUE(edit->Unconfirmed());
+    EXPECT_TRUE(edit->font().italic());
+    // The model has the text now, and it is still not confirmed.
+    ASSERT_TRUE(WaitFor([&] { return modelText() == "12"; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(edit->Unconfirmed());
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(edit->Unconfirmed());
+    EXPECT_FALSE(edit->font().italic());
+
+    QTest::keyClick(edit, Qt::Key_3);
+    EXPECT_TRUE(edit->Unconfirmed());
+    for (int i = 0; i < 3; ++i)
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_FALSE(edit->Unconfirmed());
+
+    QTest::keyClick(edit, Qt::Key_4);
+    ASSERT_TRUE(WaitFor([&] { return modelText() == "4"; }));
+    loop.Post([this, name] { model.Get(name).SetText("99"); });
+    EXPECT_TRUE(WaitFor([&] { return edit->text() == QStringLiteral("99"); }));
+    EXPECT_FALSE(edit->Unconfirmed());
+    loop.Post([this, name] { model.Get(name).SetText(""); });
+    ASSERT_TRUE(WaitFor([&] { return edit->text().isEmpty(); }));
+  }
 }
 
 TEST_F(BindingTest, ChoosingAComboItemSelectsItInTheModelAndRunsItsChangeHandler) {

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <mutex>
 #include <optional>
@@ -67,8 +69,13 @@ class FileDialogTest : public FrontendFixture {
                 answer = "cancelled";
               });
     });
-    auto* dialog = Find<QFileDialog>("OpenDialog2");
-    return dialog != nullptr && WaitFor([&] { return dialog->isVisible(); }) ? dialog : nullptr;
+    // The dialog is made when the logic opens it.
+    QFileDialog* dialog = nullptr;
+    const bool shown = WaitFor([&] {
+      dialog = Find<QFileDialog>("OpenDialog2");
+      return dialog != nullptr && dialog->isVisible();
+    });
+    return shown ? dialog : nullptr;
   }
 
   std::optional<std::string> Answer() {
@@ -89,7 +96,7 @@ TEST_F(FileDialogTest, AcceptingAFileHandsItsPathToTheLogic) {
   file.close();
   BuildAndRun();
 
-  QFileDialog* dialog = OpenByTheLogic();
+  QPointer<QFileDialog> dialog = OpenByTheLogic();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral(".bin (*.bin)")});
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -98,7 +105,7 @@ TEST_F(FileDialogTest, AcceptingAFileHandsItsPathToTheLogic) {
   ASSERT_TRUE(WaitFor([&] { return Answer().has_value(); }));
   EXPECT_EQ(*Answer(), "accepted " + image.toStdString());
   EXPECT_FALSE(OnToolThread(loop, [this] { return model.Get("OpenDialog2").DialogOpen(); }));
-  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));  // closed by the logic, and gone
 }
 
 TEST_F(FileDialogTest, CancellingTellsTheLogic) {
@@ -127,6 +134,39 @@ TEST_F(FileDialogTest, ADialogTheLogicKeepsOpenComesBack) {
   EXPECT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
   EXPECT_TRUE(OnToolThread(loop, [this] { return model.Get("OpenDialog2").DialogOpen(); }));
   EXPECT_FALSE(Answer().has_value());
+}
+
+// What watches a folder in this process: file dialogs and their file-system watchers.
+int FolderWatchers() {
+  int count = 0;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    count += static_cast<int>(qobject_cast<QFileDialog*>(window) != nullptr);
+    count += static_cast<int>(window->findChildren<QFileDialog*>().size());
+    count += static_cast<int>(window->findChildren<QFileSystemWatcher*>().size());
+  }
+  return count;
+}
+
+// A file dialog watches its folder; one made at start-up would re-read the working directory
+// whenever a file there changes, for the whole run.
+TEST_F(FileDialogTest, NothingWatchesAFolderUntilTheLogicOpensADialogAndAfterItCloses) {
+  BuildAndRun();
+  QTest::qWait(100);
+  EXPECT_EQ(FolderWatchers(), 0);
+  for (const char* name : {"OpenDialog1", "SaveDialog1", "OpenDialog2"}) {
+    QObject* closed = Find(name);
+    ASSERT_NE(closed, nullptr) << name;
+    EXPECT_EQ(closed->objectName(), QString::fromUtf8(name));
+  }
+
+  QPointer<QFileDialog> dialog = OpenByTheLogic();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_GT(FolderWatchers(), 0);
+  dialog->reject();
+  ASSERT_TRUE(WaitFor([&] { return Answer().has_value(); }));
+  EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+  EXPECT_EQ(FolderWatchers(), 0);
+  EXPECT_NE(Find("OpenDialog2"), nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "forms/ToolLoop.h"
 #include "gui/Frontend.h"
-#include "gui/Look.h"
+#include "gui/look/Look.h"
 
 namespace kv8::gui::testing {
 

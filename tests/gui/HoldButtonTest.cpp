@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "gui/FrontendFixture.h"
-#include "gui/HoldButton.h"
+#include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui::testing {
 namespace {
@@ -19,9 +22,11 @@ namespace {
 // a release over the button clicks it, as the platform's buttons do.
 class HoldButtonTest : public FrontendFixture {
  public:
+  using FrontendFixture::frontend;
   using FrontendFixture::loop;
   using FrontendFixture::model;
   std::unique_ptr<QWidget> otherWindow;
+  HoldButton* button = nullptr;
 
  protected:
   HoldButtonTest() {
@@ -51,7 +56,6 @@ class HoldButtonTest : public FrontendFixture {
   std::atomic<int> downs{0};
   std::atomic<int> ups{0};
   std::atomic<int> clicks{0};
-  HoldButton* button = nullptr;
 };
 
 TEST_F(HoldButtonTest, PressAndReleaseReachTheLogicOnceEach) {
@@ -69,6 +73,48 @@ TEST_F(HoldButtonTest, AReleaseOutsideTheButtonStillEndsTheHold) {
   EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
   QTest::qWait(100);
   EXPECT_EQ(clicks, 0);
+}
+
+// The pointer moving with the mouse button down, as the windowing system reports it.
+void DragTo(HoldButton& button, QPoint where) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(where), button.mapToGlobal(QPointF(where)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&button, &move);
+}
+
+TEST_F(HoldButtonTest, DraggingOffEndsTheHoldAndComingBackDoesNotPressAgain) {
+  ASSERT_TRUE(Press());
+  DragTo(*button, button->rect().center());
+  EXPECT_TRUE(button->Held());
+  DragTo(*button, QPoint(-40, -40));
+  EXPECT_FALSE(button->isDown());
+  EXPECT_TRUE(WaitFor([&] { return ups == 1; }));
+  // Back over the button with the mouse button still down: it stays released.
+  DragTo(*button, button->rect().center());
+  EXPECT_FALSE(button->isDown());
+  EXPECT_FALSE(button->Held());
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(clicks, 0);
+  // The next press holds again.
+  QTest::mousePress(button, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return downs == 2; }));
+  QTest::mouseRelease(button, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return ups == 2 && clicks == 1; }));
+}
+
+// The program ends while the jog is held and the tool thread is busy: the release still reaches
+// the logic before the loop stops.
+TEST_F(HoldButtonTest, EndingTheProgramReleasesAHeldButtonAndServesTheReleaseFirst) {
+  ASSERT_TRUE(Press());
+  loop.Post([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });  // a tick
+  frontend->Finish();
+  EXPECT_FALSE(loop.RunningOnThread());
+  EXPECT_FALSE(button->Held());
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(downs, 1);
 }
 
 struct EndOfHold {
@@ -104,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   test.otherWindow->resize(200, 100);
                                   ASSERT_TRUE(Activate(*test.otherWindow));
                                 }},
+                      EndOfHold{"the pointer leaves the button",
+                                [](HoldButtonTest& test) {
+                                  DragTo(*test.button, QPoint(test.button->width() + 5, 0));
+                                }},
+                      EndOfHold{"the window is hidden",
+                                [](HoldButtonTest& test) { test.frontend->MainWindow().hide(); }},
                       EndOfHold{"the logic disables the button",
                                 [](HoldButtonTest& test) {
                                   test.loop.Post([&test] {

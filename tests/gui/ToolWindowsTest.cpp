@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "gui/CategoryHeader.h"
 #include "gui/Frontend.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/widgets/CategoryHeader.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/DialogViews.h"
 #include "gui/FrontendFixture.h"
-#include "gui/Pictures.h"
+#include "gui/look/Pictures.h"
+#include "gui/views/DialogViews.h"
 #include "ui/Pictures.h"
 
 namespace kv8::gui::testing {
@@ -58,9 +58,12 @@ TEST_F(WidgetsTest, EveryControlOfBothWindowsHasExactlyOneObjectNamedAfterIt) {
           << ")";
       QObject* object = frontend->Find(form.Name(), control.Name());
       ASSERT_NE(object, nullptr) << control.QualifiedName();
-      // Everything the user sees is a widget; only the timer is a plain object.
-      EXPECT_EQ(object->isWidgetType(), control.Kind() != forms::ControlKind::Timer)
-          << control.QualifiedName();
+      // Everything the user sees is a widget; the timer is a plain object, and so is a file
+      // dialog until the logic opens it.
+      const bool drawnNow = control.Kind() != forms::ControlKind::Timer &&
+                            control.Kind() != forms::ControlKind::OpenDialog &&
+                            control.Kind() != forms::ControlKind::SaveDialog;
+      EXPECT_EQ(object->isWidgetType(), drawnNow) << control.QualifiedName();
     }
   }
 }

@@ -1,0 +1,159 @@
+#include <QLabel>
+#include <QLineEdit>
+
+#include "gui/layouts/WindowLayouts.h"
+
+namespace kv8::gui {
+namespace {
+
+// Each parameter: caption, the value read from the drive, the entry field, Min, Max; every box
+// has its own column heads.
+Row Heads() {
+  return {Gap(), Gap(), Gap(), T("Min"), T("Max")};
+}
+
+Row Parameter(std::string_view caption, std::string_view value, std::string_view entry,
+              std::string_view min, std::string_view max) {
+  return {C(caption), V(value), C(entry), C(min), C(max)};
+}
+
+const std::vector<Row> kDistanceRows = {
+    Heads(),
+    Parameter("Label19", "Label21", "Edit5", "Label103", "Label130"),
+    Parameter("Label41", "Label25", "Edit6", "Label107", "Label131"),
+    Parameter("Label27", "Label28", "Edit8", "Label108", "Label132"),
+    Parameter("Label29", "Label30", "Edit7", "Label109", "Label133"),
+    {C("Label33"), V("Label34")},
+};
+
+const std::vector<Row> kMotionRows = {
+    Heads(),
+    Parameter("Label24", "Label39", "Edit11", "Label110", "Label136"),
+    Parameter("Label40", "Label42", "Edit12", "Label111", "Label137"),
+    Parameter("Label48", "Label49", "Edit14", "Label112", "Label138"),
+    Parameter("Label51", "Label52", "Edit15", "Label117", "Label139"),
+    {C("Label35"), V("Label36"), C("ComboBox8", 3)},
+};
+
+const std::vector<Row> kToleranceRows = {
+    Heads(),
+    Parameter("Label22", "Label26", "Edit16", "Label122", "Label142"),
+    Parameter("Label31", "Label32", "Edit17", "Label123", "Label143"),
+    Parameter("Label37", "Label38", "Edit18", "Label125", "Label144"),
+};
+
+const std::vector<Row> kLoopRows = {
+    Heads(),
+    Parameter("Label43", "Label44", "Edit19", "Label121", "Label152"),
+    Parameter("Label47", "Label50", "Edit20", "Label120", "Label153"),
+};
+
+const std::vector<Row> kJogStepRows = {
+    Heads(),
+    Parameter("Label176", "Label177", "Edit3", "Label180", "Label181"),
+};
+
+const std::vector<Row> kSoftLimitRows = {
+    {C("Label66"), V("Label68")},
+    {C("Label65"), V("Label67")},
+};
+
+constexpr std::string_view kEntries[] = {"Edit5",  "Edit6",  "Edit8",  "Edit7",  "Edit11",
+                                         "Edit12", "Edit14", "Edit15", "Edit16", "Edit17",
+                                         "Edit18", "Edit19", "Edit20", "Edit3"};
+constexpr std::string_view kLimits[] = {
+    "Label103", "Label130", "Label107", "Label131", "Label108", "Label132", "Label109",
+    "Label133", "Label110", "Label136", "Label111", "Label137", "Label112", "Label138",
+    "Label117", "Label139", "Label122", "Label142", "Label123", "Label143", "Label125",
+    "Label144", "Label121", "Label152", "Label120", "Label153", "Label180", "Label181"};
+
+constexpr int kEntryWidthPx = 60;
+
+struct Box {
+  std::string_view name;
+  const std::vector<Row>& rows;
+};
+
+constexpr int kMinColumn = 3;
+constexpr int kMaxColumn = 4;
+
+// The column heads stand over the limits, which are right-aligned; every read-out is as tall as
+// an entry field, also in a row without one.
+void AlignBox(LayoutKit& kit, QGridLayout* grid, const std::vector<Row>& rows, int rowHeightPx) {
+  for (int column : {kMinColumn, kMaxColumn}) {
+    QLayoutItem* head = grid->itemAtPosition(0, column);
+    if (auto* caption = head != nullptr ? qobject_cast<QLabel*>(head->widget()) : nullptr) {
+      caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  for (const Row& row : rows) {
+    for (const Cell& cell : row) {
+      if (cell.kind != Cell::Kind::Value) continue;
+      if (auto* value = kit.Widget<QLabel>(cell.text)) value->setMinimumHeight(rowHeightPx);
+    }
+  }
+}
+
+void AddBoxes(LayoutKit& kit, QVBoxLayout* column, std::initializer_list<Box> boxes) {
+  const auto* entry = kit.Widget<QLineEdit>(kEntries[0]);
+  const int rowHeightPx = entry != nullptr ? entry->sizeHint().height() : 0;
+  for (const Box& box : boxes) {
+    if (QWidget* widget = kit.Take(box.name)) {
+      QGridLayout* grid = kit.Grid(box.name, box.rows);
+      grid->setHorizontalSpacing(4);
+      grid->setVerticalSpacing(2);
+      grid->setContentsMargins(4, 4, 4, 6);
+      grid->setColumnStretch(0, 1);
+      AlignBox(kit, grid, box.rows, rowHeightPx);
+      column->addWidget(widget);
+    }
+  }
+}
+
+}  // namespace
+
+void ArrangeParameterPanel(LayoutKit& kit) {
+  if (QVBoxLayout* panel = kit.Column("Parametri")) {
+    panel->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* pages = kit.Take("PageControl1")) panel->addWidget(pages);
+  }
+  QHBoxLayout* columns = kit.Line("TabSheet1");
+  if (columns == nullptr) return;
+  columns->setSpacing(6);
+  columns->setContentsMargins(6, 6, 6, 6);
+
+  auto* left = new QVBoxLayout;
+  AddBoxes(kit, left, {{"GroupBox19", kDistanceRows}, {"GroupBox18", kMotionRows}});
+  left->addStretch(1);
+  columns->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  AddBoxes(kit, right,
+           {{"GroupBox12", kToleranceRows},
+            {"GroupBox15", kLoopRows},
+            {"GroupBox24", kJogStepRows},
+            {"GroupBox8", kSoftLimitRows}});
+  auto* buttons = new QHBoxLayout;
+  for (std::string_view name : {"SpeedButton8", "SpeedButton37"}) {
+    if (QWidget* button = kit.Take(name)) {
+      button->setMinimumSize(120, 30);
+      buttons->addWidget(button);
+    }
+  }
+  buttons->addStretch(1);
+  right->addLayout(buttons);
+  right->addStretch(1);
+  columns->addLayout(right, 1);
+
+  for (std::string_view name : kEntries) {
+    if (auto* entry = kit.Widget<QLineEdit>(name)) entry->setFixedWidth(kEntryWidthPx);
+  }
+  for (std::string_view name : kLimits) {
+    if (auto* limit = kit.Widget<QLabel>(name)) {
+      limit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      limit->setForegroundRole(QPalette::PlaceholderText);
+    }
+  }
+}
+
+}  // namespace kv8::gui

@@ -1,0 +1,87 @@
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "gui/layouts/WindowLayouts.h"
+
+namespace kv8::gui {
+namespace {
+
+// The captions of the combo boxes and of the node id are the design's own unnamed labels.
+const std::vector<Row> kMasterRows = {
+    {T("Baud Rate"), C("ComboBox3"), Gap()},  {T("Byte Size"), C("ComboBox4"), Gap()},
+    {T("Parity"), C("ComboBox5"), Gap()},     {T("Stop bits"), C("ComboBox6"), Gap()},
+    {T("COM"), C("ComboBox1"), C("Shape13")},
+};
+
+const std::vector<Row> kSlaveRows = {
+    {T("Node Id"), C("Edit1"), C("Shape29")},
+    {C("Label71"), C("Label17"), Gap()},
+    {C("Label16"), Group({C("Label75"), T("."), C("Label162")}), Gap()},
+    {C("Label46"), C("Label76"), Gap()},
+};
+
+const std::vector<Row> kFlagRows = {
+    {C("Image22"), C("Image23")},
+};
+
+constexpr int kPortBoxMinWidthPx = 230;
+constexpr int kSettingBoxWidthPx = 110;
+
+}  // namespace
+
+void ArrangeSerialPanel(LayoutKit& kit) {
+  QVBoxLayout* column = kit.Column("ConfigurazioneSeriale");
+  if (column == nullptr) return;
+  column->setContentsMargins(4, 4, 4, 4);
+  column->setSpacing(12);
+
+  auto* top = new QHBoxLayout;
+  if (QWidget* title = kit.Take("Label163")) {
+    MakeTitle(title);
+    top->addWidget(title);
+  }
+  top->addStretch(1);
+  if (QWidget* flags = kit.Take("GroupBox20")) {
+    kit.Grid("GroupBox20", kFlagRows)->setContentsMargins(8, 6, 8, 6);
+    top->addWidget(flags);
+  }
+  column->addLayout(top);
+
+  auto* boxes = new QHBoxLayout;
+  boxes->setSpacing(12);
+  if (QWidget* master = kit.Take("GroupBox1")) {
+    QGridLayout* grid = kit.Grid("GroupBox1", kMasterRows);
+    grid->setColumnStretch(1, 1);
+    boxes->addWidget(master, 1);
+  }
+  if (QWidget* slave = kit.Take("GroupBox2")) {
+    QGridLayout* grid = kit.Grid("GroupBox2", kSlaveRows);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(static_cast<int>(kSlaveRows.size()), 1);
+    boxes->addWidget(slave, 1);
+  }
+  column->addLayout(boxes);
+
+  for (std::string_view setting : {"ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6"}) {
+    if (auto* box = kit.Widget<QComboBox>(setting)) box->setMaximumWidth(kSettingBoxWidthPx);
+  }
+  if (auto* port = kit.Widget<QComboBox>("ComboBox1")) port->setMinimumWidth(kPortBoxMinWidthPx);
+  if (auto* node = kit.Widget<QLineEdit>("Edit1")) node->setMaximumWidth(kSettingBoxWidthPx);
+  for (std::string_view identity : {"Label17", "Label75", "Label162", "Label76"}) {
+    MakeBold(kit.Widget<QWidget>(identity));
+  }
+
+  auto* buttons = new QHBoxLayout;
+  for (std::string_view name : {"Button1", "Button3"}) {
+    if (QWidget* button = kit.Take(name)) {
+      button->setMinimumSize(150, 34);
+      MakeBold(button);
+      buttons->addWidget(button);
+    }
+  }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  column->addStretch(1);
+}
+
+}  // namespace kv8::gui

@@ -1,0 +1,106 @@
+#include <QLabel>
+
+#include "gui/layouts/WindowLayouts.h"
+
+namespace kv8::gui {
+namespace {
+
+// The count rows carry their meaning as a caption of their own, followed by a dotted leader.
+const std::vector<Row> kCountRows = {
+    {T("Conteggio assoluto (complessivo) (16+12 bit) ....."), V("Label154")},
+    {T("Conteggio incrementale (28 bit) ....."), V("Label157")},
+    {T("Conteggio assoluto parte monogiro (12 bit) ....."), V("Label183")},
+    {T("Conteggio assoluto parte multigiro (16 bit) ....."), V("Label184")},
+    {T("Conteggio assoluto monogiro con offset sincronizzazione (12 bit) ....."), V("Label185")},
+    {T("NumGiriEncoder (16 bit) ....."), V("Label186")},
+    {T("GRAYM (conversione in gray di M1..M24) (16 bit) ....."), V("Label192")},
+};
+
+const std::vector<Row> kOpenLoopRows = {
+    {C("Label193", 2)},
+    {C("Edit21"), C("SpeedButton13")},
+};
+
+// Block n covers sensors M(3n-2) ... M3n: its sensors, the bits of its byte (Q first, D second),
+// the byte, the result.
+const std::vector<Row> kBlockRows = {
+    {T("BLOCCO 1 (M3,M2,M1,SINCRO)"), T("(Q3,Q2,Q1,-)(D3,D2,D1-)"), V("Label223", 1, "0xFF"),
+     V("Label204")},
+    {T("BLOCCO 2 (M6,M5,M4,SINCRO)"), T("(Q6,Q5,Q4,-)(D6,D5,D4,-)"), V("Label224", 1, "0xFF"),
+     V("Label208")},
+    {T("BLOCCO 3 (M9,M8,M7,SINCRO)"), T("(Q9,Q8,Q7,-)(D9,D8,D7,-)"), V("Label225", 1, "0xFF"),
+     V("Label209")},
+    {T("BLOCCO 4 (M12,M11,M10,SINCRO)"), T("(Q12,Q11,Q10,-)(D12,D11,D10,-)"),
+     V("Label226", 1, "0xFF"), V("Label210")},
+    {T("BLOCCO 5 (M15,M14,M13,SINCRO)"), T("(Q15,Q14,Q13,-)(D15,D14,D13,-)"),
+     V("Label227", 1, "0xFF"), V("Label211")},
+    {T("BLOCCO 6 (M18,M17,M16,SINCRO)"), T("(Q18,Q17,Q16,-)(D18,D17,D16,-)"),
+     V("Label228", 1, "0xFF"), V("Label212")},
+    {T("BLOCCO 7 (M21,M20,M19,SINCRO)"), T("(Q21,Q20,Q19,-)(D21,D20,D19,-)"),
+     V("Label229", 1, "0xFF"), V("Label213")},
+    {T("BLOCCO 8 (M24,M23,M22,SINCRO)"), T("(Q24,Q23,Q22,-)(D24,D23,D22,-)"),
+     V("Label230", 1, "0xFF"), V("Label214")},
+};
+
+// The sensor marks under the bit rows, highest sensor first as the rows read.
+const Row kHighMarks = {Group(
+    {C("Label254"), C("Label253"), C("Label252"), C("Label251"), C("Label250"), C("Label249"),
+     C("Label248"), C("Label247"), C("Label246"), C("Label245"), C("Label244"), C("Label243")},
+    4)};
+const Row kLowMarks = {Group(
+    {C("Label242"), C("Label241"), C("Label240"), C("Label239"), C("Label238"), C("Label237"),
+     C("Label236"), C("Label235"), C("Label234"), C("Label233"), C("Label232"), C("Label231")},
+    4)};
+
+std::vector<Row> SensorRows() {
+  std::vector<Row> rows = kBlockRows;
+  rows.push_back({C("Label222", 4)});
+  rows.push_back({C("Label255", 4)});
+  rows.push_back(kHighMarks);
+  rows.push_back({C("Label256", 4)});
+  rows.push_back({C("Label257", 4)});
+  rows.push_back(kLowMarks);
+  rows.push_back({C("Label221", 4)});
+  rows.push_back({C("Label258", 4)});
+  rows.push_back({C("SpeedButton11", 1)});
+  return rows;
+}
+
+}  // namespace
+
+void ArrangeTestPanel(LayoutKit& kit) {
+  if (QVBoxLayout* panel = kit.Column("Test_Interno")) {
+    panel->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* pages = kit.Take("PageControl2")) panel->addWidget(pages);
+  }
+  QVBoxLayout* page = kit.Column("TabSheet3");
+  if (page == nullptr) return;
+  if (QWidget* title = kit.Take("Label156")) {
+    MakeTitle(title, 2);
+    page->addWidget(title);
+  }
+  auto* top = new QHBoxLayout;
+  if (QWidget* counts = kit.Take("GroupBox6")) {
+    kit.Grid("GroupBox6", kCountRows)->setColumnStretch(0, 1);
+    top->addWidget(counts, 1);
+  }
+  if (QWidget* openLoop = kit.Take("GroupBox9")) {
+    kit.Grid("GroupBox9", kOpenLoopRows)->setRowStretch(2, 1);
+    top->addWidget(openLoop, 0);
+  }
+  page->addLayout(top);
+  if (QWidget* sensors = kit.Take("GroupBox10")) {
+    QGridLayout* grid = kit.Grid("GroupBox10", SensorRows());
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(4, 1);
+    page->addWidget(sensors);
+  }
+  page->addStretch(1);
+  if (auto* duty = kit.Widget<QWidget>("Edit21")) duty->setFixedWidth(72);
+
+  for (std::string_view bits : {"Label222", "Label255", "Label256", "Label257"}) {
+    MakeMonospace(kit.Widget<QWidget>(bits));
+  }
+}
+
+}  // namespace kv8::gui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gui/layouts/LayoutKit.h"
+
+namespace kv8::gui {
+
+// The main window: the navigation column on the left, the work panels stacked on the right.
+void ArrangeMainWindow(LayoutKit& kit);
+// The log window: its buttons, the memo, the progress bar.
+void ArrangeLogWindow(LayoutKit& kit);
+
+// The work panels of the main window, one each.
+void ArrangeSerialPanel(LayoutKit& kit);
+void ArrangeOperatingPanel(LayoutKit& kit);
+void ArrangeParameterPanel(LayoutKit& kit);
+void ArrangeTestPanel(LayoutKit& kit);
+void ArrangeFirmwarePanel(LayoutKit& kit);
+void ArrangeMonitorPanel(LayoutKit& kit);
+
+}  // namespace kv8::gui

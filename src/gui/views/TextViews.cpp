@@ -1,0 +1,167 @@
+#include "gui/views/TextViews.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "gui/look/ModelColors.h"
+
+namespace kv8::gui {
+namespace {
+
+using forms::Property;
+
+// Qt's "no limit" for a line edit.
+constexpr int kUnlimitedLength = 32767;
+
+}  // namespace
+
+LabelView::LabelView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
+    : WidgetView(control, parentArea, sink) {
+  widget_->setTextFormat(Qt::PlainText);
+}
+
+void LabelView::Render(Property property, const forms::PropertyValue& value) {
+  switch (property) {
+    case Property::Text:
+      widget_->setText(AsText(value));
+      break;
+    case Property::Color:
+      ShowBackground(*widget_, QPalette::Window, AsColor(value));
+      break;
+    default:
+      ControlView::Render(property, value);
+  }
+}
+
+EditView::EditView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
+    : WidgetView(control, parentArea, sink) {
+  SetEchoed({Property::Text});
+  QObject::connect(widget_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    Post(forms::UiEvent::Edit(EventName(), ToModelText(text)), true);
+  });
+  QObject::connect(widget_, &EntryField::EnterPressed, this,
+                   [this] { Post(forms::UiEvent::Key(EventName(), forms::kEnterKey), true); });
+  QObject::connect(widget_, &EntryField::FocusLeft, this,
+                   [this] { Post(forms::UiEvent::Leave(EventName()), true); });
+}
+
+void EditView::Render(Property property, const forms::PropertyValue& value) {
+  switch (property) {
+    case Property::Text:
+      widget_->ShowModelText(AsText(value));
+      break;
+    case Property::Color:
+      ShowBackground(*widget_, QPalette::Base, AsColor(value));
+      break;
+    case Property::NumbersOnly:
+      widget_->SetNumbersOnly(AsBool(value));
+      break;
+    case Property::ReadOnly:
+      widget_->setReadOnly(AsBool(value));
+      break;
+    case Property::MaxLength: {
+      const int length = AsInt(value);
+      widget_->setMaxLength(length > 0 ? length : kUnlimitedLength);
+      break;
+    }
+    default:
+      ControlView::Render(property, value);
+  }
+}
+
+ComboView::ComboView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
+    : WidgetView(control, parentArea, sink) {
+  SetEchoed({Property::Text, Property::ItemIndex});
+  widget_->setEditable(true);
+  widget_->setInsertPolicy(QComboBox::NoInsert);
+  // Inline completion would type for the user; the text must be what the user typed.
+  widget_->setCompleter(nullptr);
+  widget_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  widget_->setMinimumContentsLength(6);
+  widget_->installEventFilter(this);
+  widget_->lineEdit()->installEventFilter(this);
+  QObject::connect(widget_, &QComboBox::activated, this, [this](int index) {
+    Post(forms::UiEvent::Select(EventName(), ToModelText(widget_->itemText(index))), true);
+  });
+  QObject::connect(widget_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    Post(forms::UiEvent::Edit(EventName(), ToModelText(text)), true);
+  });
+}
+
+bool ComboView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == widget_->lineEdit()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Post(forms::UiEvent::Key(EventName(), forms::kEnterKey), true);
+    }
+  } else if (event->type() == QEvent::FocusOut && watched == widget_.data()) {
+    if (LeavesForAnotherControl(*static_cast<QFocusEvent*>(event))) {
+      Post(forms::UiEvent::Leave(EventName()), true);
+    }
+  }
+  return false;
+}
+
+void ComboView::Render(Property property, const forms::PropertyValue& value) {
+  switch (property) {
+    case Property::Items: {
+      const QSignalBlocker blocker(widget_);
+      widget_->clear();
+      widget_->addItems(AsList(value));
+      RenderSelection();
+      break;
+    }
+    case Property::Text:
+    case Property::ItemIndex:
+      RenderSelection();
+      break;
+    case Property::Color:
+      ShowBackground(*widget_, QPalette::Base, AsColor(value));
+      break;
+    default:
+      ControlView::Render(property, value);
+  }
+}
+
+// The platform keeps a selection and a text; the text follows a selected item, and a text that
+// is no item selects nothing.
+void ComboView::RenderSelection() {
+  const QSignalBlocker blocker(widget_);
+  const forms::PropertyValue* index = ModelValue(Property::ItemIndex);
+  const forms::PropertyValue* text = ModelValue(Property::Text);
+  const int selected = index != nullptr ? AsInt(*index, -1) : -1;
+  widget_->setCurrentIndex(selected >= 0 && selected < widget_->count() ? selected : -1);
+  const QString shown = text != nullptr ? AsText(*text) : QString();
+  if (widget_->currentText() != shown) widget_->setEditText(shown);
+}
+
+MemoView::MemoView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
+    : WidgetView(control, parentArea, sink) {
+  widget_->setReadOnly(true);
+  widget_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont fixed = widget_->font();
+  fixed.setFamily(QStringLiteral("DejaVu Sans Mono"));
+  fixed.setStyleHint(QFont::Monospace);
+  widget_->setFont(fixed);
+}
+
+void MemoView::Render(Property property, const forms::PropertyValue& value) {
+  switch (property) {
+    case Property::Lines:
+      widget_->setPlainText(AsList(value).join(QLatin1Char('\n')));
+      break;
+    case Property::LineAdded:
+      widget_->appendPlainText(AsText(value));
+      break;
+    case Property::Color:
+      ShowBackground(*widget_, QPalette::Base, AsColor(value));
+      break;
+    default:
+      ControlView::Render(property, value);
+  }
+}
+
+}  // namespace kv8::gui
