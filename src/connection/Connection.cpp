@@ -6,6 +6,7 @@
 #include "connection/VariantSetup.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
+#include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
 
 namespace kv8::connection {
@@ -20,32 +21,69 @@ constexpr ParityName kParityNames[] = {{"no", 0}, {"odd", 1}, {"even", 2}};
 constexpr uint8_t kOneStopBit = 0;
 constexpr uint8_t kTwoStopBits = 2;
 
+const forms::HandlerBinding<Connection> kBindings[] = {
+    {"Button1", forms::kClick, &Connection::Button1Click},
+    {"Button3", forms::kClick, &Connection::Button3Click},
+    {"ComboBox1", forms::kChange, &Connection::ComboBox1Change},
+    {"Edit1", &Connection::Edit1KeyPress},
+};
+
 }  // namespace
+
+SerialPanelControls SerialPanelControls::Find(forms::Application& application) {
+  return {
+      .portBox = application.Get("ComboBox1"),         // "COM"
+      .baudRateBox = application.Get("ComboBox3"),     // "Baud Rate"
+      .byteSizeBox = application.Get("ComboBox4"),     // "Byte Size"
+      .parityBox = application.Get("ComboBox5"),       // "Parity"
+      .stopBitsBox = application.Get("ComboBox6"),     // "Stop bits"
+      .masterSettings = application.Get("GroupBox1"),  // "Impostazioni master"
+      .portLamp = application.Get("Shape13"),          // beside the port settings
+      .nodeIdEdit = application.Get("Edit1"),          // "Node Id"
+      .nodeLamp = application.Get("Shape29"),          // beside the slave settings
+      .hardwareVersion = application.Get("Label17"),   // after "Versione hw :"
+      .softwareMajor = application.Get("Label75"),     // after "Versione sw  :"
+      .softwareMinor = application.Get("Label162"),    // after the "."
+      .modelDesignation = application.Get("Label76"),  // after "Modello :"
+      .connectButton = application.Get("Button1"),     // "Connetti"
+      .disconnectButton = application.Get("Button3"),  // "Disconnetti"
+      .operatingModel = application.Get("Label101"),   // "KV8 -MB"
+      .pcControlBox = application.Get("CheckBox14"),   // "Controllo da PC"
+  };
+}
+
+Connection::Connection(forms::Application& application, link::Link& link, ConnectionState& state)
+    : application_(application),
+      controls_(SerialPanelControls::Find(application)),
+      link_(link),
+      state_(state) {
+  forms::BindHandlers<Connection>(application, *this, kBindings);
+}
 
 void Connection::ClearPcControl() {
   // Clearing a ticked box runs its click handler, which writes the cleared mode word.
-  application_.Get("CheckBox14").SetChecked(false);
+  controls_.pcControlBox.SetChecked(false);
   link_.transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
 }
 
 void Connection::TakePanelSettings() {
   // Each value is taken as it converts: a conversion error ends the connect keeping those
   // taken before it.
-  link_.transactions.NodeId = forms::StrToInt(application_.Get("Edit1").Text());
-  state_.baudRate = forms::StrToInt(application_.Get("ComboBox3").Text());
-  state_.byteSize = forms::StrToInt(application_.Get("ComboBox4").Text());
-  const std::string& parity = application_.Get("ComboBox5").Text();
+  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
+  state_.baudRate = forms::StrToInt(controls_.baudRateBox.Text());
+  state_.byteSize = forms::StrToInt(controls_.byteSizeBox.Text());
+  const std::string& parity = controls_.parityBox.Text();
   for (const ParityName& name : kParityNames) {
     if (parity == name.text) state_.parityCode = name.code;
   }
-  state_.stopBits = forms::StrToInt(application_.Get("ComboBox6").Text());
+  state_.stopBits = forms::StrToInt(controls_.stopBitsBox.Text());
 }
 
 void Connection::MarkNodeAbsent() {
-  application_.Get("Shape13").SetColor(forms::Color::Green);
-  application_.Get("Shape29").SetColor(forms::Color::Red);
+  controls_.portLamp.SetColor(forms::Color::Green);
+  controls_.nodeLamp.SetColor(forms::Color::Red);
   state_.NodePresent = 0;
-  application_.Get("Label75").SetVisible(false);
+  controls_.softwareMajor.SetVisible(false);
 }
 
 void Connection::Button1Click() {
@@ -60,13 +98,13 @@ void Connection::Button1Click() {
   if (driver.PortTable[port].open) driver.ClosePort(port);
   link::CommResult result = 0;
 
-  result |= driver.SetPortName(application_.Get("ComboBox1").Text(), port);
+  result |= driver.SetPortName(controls_.portBox.Text(), port);
 
   const link::CommResult opened = driver.OpenPort(port);
   if (opened == 0) {
-    application_.Get("Button1").SetVisible(false);
-    application_.Get("Button3").SetVisible(true);
-    application_.Get("GroupBox1").SetEnabled(false);
+    controls_.connectButton.SetVisible(false);
+    controls_.disconnectButton.SetVisible(true);
+    controls_.masterSettings.SetEnabled(false);
   } else {
     result |= opened;
   }
@@ -85,15 +123,15 @@ void Connection::Button1Click() {
   }
 
   transactions.Connected = 1;
-  application_.Get("Shape13").SetColor(forms::Color::Green);
+  controls_.portLamp.SetColor(forms::Color::Green);
 
   if (transactions.ReadIdentity() != 0) {
     MarkNodeAbsent();
     return;
   }
-  application_.Get("Shape29").SetColor(forms::Color::Green);
-  application_.Get("Label17").SetVisible(true);
-  application_.Get("Label75").SetVisible(true);
+  controls_.nodeLamp.SetColor(forms::Color::Green);
+  controls_.hardwareVersion.SetVisible(true);
+  controls_.softwareMajor.SetVisible(true);
   const uint32_t hardwareVersion = transactions.DriveIdentity & 0x000F;
   const int modelCode = static_cast<int>((transactions.DriveIdentity >> 8) & 0xFF);
 
@@ -104,32 +142,31 @@ void Connection::Button1Click() {
   }
   state_.ModelDesignation = std::string(model->designation);
   state_.DriveVariant = model->variant;
-  application_.Get("Label101").SetCaption(state_.ModelDesignation);
+  controls_.operatingModel.SetCaption(state_.ModelDesignation);
   ApplyVariantSetup(application_, model->variant);
 
-  application_.Get("Label17").SetCaption(std::to_string(hardwareVersion));
-  application_.Get("Label76").SetCaption(state_.ModelDesignation);
-  application_.Get("Label75").SetCaption(
-      std::to_string((transactions.SoftwareVersion >> 8) & 0xFF));
-  application_.Get("Label162").SetCaption(std::to_string(transactions.SoftwareVersion & 0xFF));
+  controls_.hardwareVersion.SetCaption(std::to_string(hardwareVersion));
+  controls_.modelDesignation.SetCaption(state_.ModelDesignation);
+  controls_.softwareMajor.SetCaption(std::to_string((transactions.SoftwareVersion >> 8) & 0xFF));
+  controls_.softwareMinor.SetCaption(std::to_string(transactions.SoftwareVersion & 0xFF));
 
   state_.NodePresent = 1;
-  application_.Get("GroupBox1").SetEnabled(false);
+  controls_.masterSettings.SetEnabled(false);
 
   if (ReadParameters) ReadParameters();
 }
 
 void Connection::Button3Click() {
-  application_.Get("Button1").SetVisible(true);
-  application_.Get("Button3").SetVisible(false);
-  application_.Get("GroupBox1").SetEnabled(true);
+  controls_.connectButton.SetVisible(true);
+  controls_.disconnectButton.SetVisible(false);
+  controls_.masterSettings.SetEnabled(true);
 
   ClearPcControl();
 
   link::PortDriver& driver = link_.driver;
   if (driver.PortTable[driver.CurrentPort].open) driver.ClosePort(driver.CurrentPort);
 
-  application_.Get("Shape29").SetColor(forms::Color::Red);
+  controls_.nodeLamp.SetColor(forms::Color::Red);
   state_.NodePresent = 0;
 }
 
@@ -137,12 +174,12 @@ void Connection::ComboBox1Change() {
   link::PortDriver& driver = link_.driver;
   // The port in use keeps its name until it is closed.
   if (driver.PortTable[driver.CurrentPort].open) return;
-  driver.SetPortName(application_.Get("ComboBox1").Text(), driver.CurrentPort);
+  driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort);
 }
 
 void Connection::Edit1KeyPress(char& key) {
   if (key != forms::kEnterKey) return;
-  link_.transactions.NodeId = forms::StrToInt(application_.Get("Edit1").Text());
+  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
 }
 
 }  // namespace kv8::connection

@@ -8,13 +8,37 @@
 
 namespace kv8::connection {
 
+// The controls the connect and disconnect use.
+struct SerialPanelControls {
+  forms::Control& portBox;
+  forms::Control& baudRateBox;
+  forms::Control& byteSizeBox;
+  forms::Control& parityBox;
+  forms::Control& stopBitsBox;
+  forms::Control& masterSettings;
+  forms::Control& portLamp;
+  forms::Control& nodeIdEdit;
+  forms::Control& nodeLamp;
+  forms::Control& hardwareVersion;
+  forms::Control& softwareMajor;
+  forms::Control& softwareMinor;
+  forms::Control& modelDesignation;
+  forms::Control& connectButton;
+  forms::Control& disconnectButton;
+  forms::Control& operatingModel;  // the model above the operating panel
+  forms::Control& pcControlBox;
+
+  static SerialPanelControls Find(forms::Application& application);
+};
+
 // "Connetti" and "Disconnetti" of the serial configuration panel, the port box and the node id.
+// Binds its own handlers when built.
 class Connection {
  public:
-  Connection(forms::Application& application, link::Link& link, ConnectionState& state)
-      : application_(application), link_(link), state_(state) {}
+  Connection(forms::Application& application, link::Link& link, ConnectionState& state);
 
-  // Reads the drive's parameters at the end of a successful connect; bound by the parameter set.
+  // Reads the drive's parameters at the end of a successful connect; bound by the tool to the
+  // parameter panel.
   std::function<void()> ReadParameters;
 
   void Button1Click();
@@ -28,6 +52,7 @@ class Connection {
   void ClearPcControl();
 
   forms::Application& application_;
+  SerialPanelControls controls_;
   link::Link& link_;
   ConnectionState& state_;
 };

@@ -3,25 +3,59 @@
 #include <string>
 
 #include "drive/RegisterMap.h"
+#include "forms/HandlerBinding.h"
 
 namespace kv8::connection {
+namespace {
+
+const forms::HandlerBinding<PollCycle> kBindings[] = {
+    {"SpeedButton10", forms::kClick, &PollCycle::SpeedButton10Click},
+};
+
+}  // namespace
+
+PollControls PollControls::Find(forms::Application& application) {
+  return {
+      .operatingPanel = application.Get("ModalitaOperativa"),
+      .testPanel = application.Get("Test_Interno"),
+      .parametersPanel = application.Get("Parametri"),
+      .firmwarePanel = application.Get("Upgrade_Firmware"),
+      .transmitLamp = application.Get("Shape22"),         // "TX"
+      .receiveLamp = application.Get("Shape21"),          // "RX"
+      .transmittedCount = application.Get("Label53"),     // frames sent
+      .receivedCount = application.Get("Label58"),        // frames received
+      .errorCount = application.Get("Label93"),           // errors
+      .testModeGroups = {application.Get("GroupBox6"),    // encoder counts
+                         application.Get("GroupBox9"),    // open loop
+                         application.Get("GroupBox10")},  // sensor blocks
+  };
+}
+
+PollCycle::PollCycle(forms::Application& application, link::Link& link,
+                     const ConnectionState& connection, PollState& state)
+    : controls_(PollControls::Find(application)),
+      link_(link),
+      connection_(connection),
+      state_(state) {
+  forms::BindHandlers<PollCycle>(application, *this, kBindings);
+}
 
 void PollCycle::Timer_200msTimer() {
   if (state_.LampCountdown > 0) --state_.LampCountdown;
   ShowTraffic();
 
   // Every panel is tested on every tick; navigation keeps exactly one enabled.
-  if (PanelEnabled("ModalitaOperativa") && !HandOver(false) && cycles.OperatingModeCycle) {
+  if (controls_.operatingPanel.Enabled() && !HandOver(false) && cycles.OperatingModeCycle) {
     cycles.OperatingModeCycle();
   }
-  if (PanelEnabled("Test_Interno") && connection_.ReservedAccess != 0 && !HandOver(true) &&
+  if (controls_.testPanel.Enabled() && connection_.ReservedAccess != 0 && !HandOver(true) &&
       cycles.EncoderTestCycle) {
     cycles.EncoderTestCycle();
   }
-  if (PanelEnabled("Parametri") && !HandOver(false) && cycles.ParametersCycle) {
+  if (controls_.parametersPanel.Enabled() && !HandOver(false) && cycles.ParametersCycle) {
     cycles.ParametersCycle();
   }
-  if (PanelEnabled("Upgrade_Firmware") && !HandOver(false) && cycles.FirmwareCycle) {
+  if (controls_.firmwarePanel.Enabled() && !HandOver(false) && cycles.FirmwareCycle) {
     cycles.FirmwareCycle();
   }
 }
@@ -39,16 +73,15 @@ void PollCycle::ShowTraffic() {
     state_.transmit.countAtSample = counters.transmitted;
     state_.receive.countAtSample = counters.received;
   }
-  ShowActivity(state_.transmit, "Shape22");
-  ShowActivity(state_.receive, "Shape21");
+  ShowActivity(state_.transmit, controls_.transmitLamp);
+  ShowActivity(state_.receive, controls_.receiveLamp);
 
-  application_.Get("Label53").SetCaption(std::to_string(counters.transmitted));
-  application_.Get("Label58").SetCaption(std::to_string(counters.received));
-  application_.Get("Label93").SetCaption(std::to_string(counters.errors));
+  controls_.transmittedCount.SetCaption(std::to_string(counters.transmitted));
+  controls_.receivedCount.SetCaption(std::to_string(counters.received));
+  controls_.errorCount.SetCaption(std::to_string(counters.errors));
 }
 
-void PollCycle::ShowActivity(TrafficActivity& activity, std::string_view lamp) {
-  forms::Control& shape = application_.Get(lamp);
+void PollCycle::ShowActivity(TrafficActivity& activity, forms::Control& shape) {
   if (!activity.active) {
     shape.SetColor(forms::Color::BtnFace);
     return;
@@ -80,9 +113,8 @@ void PollCycle::SetDriveTestMode(bool on) {
   }
   // Neither waited for nor checked: the groups follow even when the write fails.
   link_.transactions.WriteRegister(drive::holding::kModeWord, static_cast<int32_t>(modeWord));
-  for (std::string_view group : {"GroupBox6", "GroupBox9", "GroupBox10"}) {
-    application_.Get(group).SetVisible(on);
-  }
+  for (forms::Control& group : controls_.testModeGroups)
+    group.SetVisible(on);
 }
 
 }  // namespace kv8::connection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -27,13 +28,29 @@ struct PollState {
   bool UpgradeCompleted = false;
 };
 
-// The panel cycles the tick dispatches to; each is bound by the Part that owns its panel. The
-// test-mode handover runs before them here, and ends the cycle for the tick when it writes.
+// The panel cycles the tick dispatches to; the tool binds each to the part that owns its panel.
+// The test-mode handover runs before them here, and ends the cycle for the tick when it writes.
 struct PanelCycles {
   std::function<void()> OperatingModeCycle;
-  std::function<void()> EncoderTestCycle;
+  std::function<void()> EncoderTestCycle;  // unbound until the encoder test panel is built
   std::function<void()> ParametersCycle;
-  std::function<void()> FirmwareCycle;
+  std::function<void()> FirmwareCycle;  // unbound until the firmware transfer is built
+};
+
+// The controls the tick reads and writes.
+struct PollControls {
+  forms::Control& operatingPanel;
+  forms::Control& testPanel;
+  forms::Control& parametersPanel;
+  forms::Control& firmwarePanel;
+  forms::Control& transmitLamp;
+  forms::Control& receiveLamp;
+  forms::Control& transmittedCount;
+  forms::Control& receivedCount;
+  forms::Control& errorCount;
+  std::array<std::reference_wrapper<forms::Control>, 3> testModeGroups;
+
+  static PollControls Find(forms::Application& application);
 };
 
 // The 200 ms tick: traffic figures and activity lamps, then the cycle of the enabled panel.
@@ -42,9 +59,9 @@ class PollCycle {
   static constexpr int32_t kCounterWrap = 1000;
   static constexpr int kTicksPerSample = 5;
 
+  // Binds its own handlers when built.
   PollCycle(forms::Application& application, link::Link& link, const ConnectionState& connection,
-            PollState& state)
-      : application_(application), link_(link), connection_(connection), state_(state) {}
+            PollState& state);
 
   PanelCycles cycles;
 
@@ -56,10 +73,9 @@ class PollCycle {
  private:
   // True when the handover wrote the mode word: the panel's cycle ends for this tick.
   bool HandOver(bool testPanel);
-  void ShowActivity(TrafficActivity& activity, std::string_view lamp);
-  bool PanelEnabled(std::string_view panel) { return application_.Get(panel).Enabled(); }
+  void ShowActivity(TrafficActivity& activity, forms::Control& lamp);
 
-  forms::Application& application_;
+  PollControls controls_;
   link::Link& link_;
   const ConnectionState& connection_;
   PollState& state_;

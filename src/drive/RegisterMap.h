@@ -1,9 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
+
+#include "drive/HoldingRegisters.h"
+#include "drive/ParameterTable.h"
 
 // The drive's registers and bits as the tool uses them. Addresses are protocol addresses from 0;
 // a register is 16 bits, high byte first on the line; a 32-bit value takes two registers, the
@@ -34,60 +40,38 @@ struct BitEntry {
   std::string_view name;
 };
 
-// Holding registers: read with FC 03, written with FC 06 (16-bit) or FC 16 (32-bit).
-namespace holding {
-inline constexpr int32_t kDistancePerRev = 0;
-inline constexpr int32_t kPositionWindow = 1;
-inline constexpr int32_t kPositionWindowTime = 2;
-inline constexpr int32_t kMaxFollowingError = 3;
-inline constexpr int32_t kPositionKp = 5;
-inline constexpr int32_t kPositionKi = 6;
-inline constexpr int32_t kAcceleration = 7;
-inline constexpr int32_t kDeceleration = 8;
-inline constexpr int32_t kSoftLimitDeltaPos = 9;
-inline constexpr int32_t kSoftLimitDeltaNeg = 11;
-inline constexpr int32_t kJogSpeed = 13;
-inline constexpr int32_t kWorkSpeed = 14;
-inline constexpr int32_t kCountDirection = 15;
-inline constexpr int32_t kPositionOffset = 16;  // read and shown only
-inline constexpr int32_t kPreset = 18;
-inline constexpr int32_t kJogStepLength = 20;
-inline constexpr int32_t kFirstUnused = 21;
-inline constexpr int32_t kLastUnused = 40;
-inline constexpr int32_t kModeWord = 41;
-inline constexpr int32_t kControlWord = 42;
-inline constexpr int32_t kTargetPosition = 43;
-inline constexpr int32_t kBootEntry = 256;
+namespace register_map {
 
-// The parameter block: one read of registers 0 to 44.
-inline constexpr int32_t kParameterBlockFirst = 0;
-inline constexpr int32_t kParameterBlockCount = 45;
-}  // namespace holding
+constexpr RegisterEntry ParameterEntry(const ParameterRow& row) {
+  return row.width == ParameterWidth::Word16
+             ? RegisterEntry{row.reg, 1, RegisterWidth::Unsigned16, row.name}
+             : RegisterEntry{row.reg, 2, RegisterWidth::Signed32, row.name};
+}
 
-inline constexpr std::array kHoldingRegisters = {
-    RegisterEntry{holding::kDistancePerRev, 1, RegisterWidth::Unsigned16, "DistancePerRev"},
-    RegisterEntry{holding::kPositionWindow, 1, RegisterWidth::Unsigned16, "PositionWindow"},
-    RegisterEntry{holding::kPositionWindowTime, 1, RegisterWidth::Unsigned16, "PositionWindowTime"},
-    RegisterEntry{holding::kMaxFollowingError, 2, RegisterWidth::Signed32, "MaxFollowingError"},
-    RegisterEntry{holding::kPositionKp, 1, RegisterWidth::Unsigned16, "PositionKp"},
-    RegisterEntry{holding::kPositionKi, 1, RegisterWidth::Unsigned16, "PositionKi"},
-    RegisterEntry{holding::kAcceleration, 1, RegisterWidth::Unsigned16, "Acceleration"},
-    RegisterEntry{holding::kDeceleration, 1, RegisterWidth::Unsigned16, "Deceleration"},
-    RegisterEntry{holding::kSoftLimitDeltaPos, 2, RegisterWidth::Signed32, "SoftLimitDeltaPos"},
-    RegisterEntry{holding::kSoftLimitDeltaNeg, 2, RegisterWidth::Signed32, "SoftLimitDeltaNeg"},
-    RegisterEntry{holding::kJogSpeed, 1, RegisterWidth::Unsigned16, "JogSpeed"},
-    RegisterEntry{holding::kWorkSpeed, 1, RegisterWidth::Unsigned16, "WorkSpeed"},
-    RegisterEntry{holding::kCountDirection, 1, RegisterWidth::Unsigned16, "CountDirection"},
-    RegisterEntry{holding::kPositionOffset, 2, RegisterWidth::Signed32, "PositionOffset"},
-    RegisterEntry{holding::kPreset, 2, RegisterWidth::Signed32, "Preset"},
-    RegisterEntry{holding::kJogStepLength, 1, RegisterWidth::Unsigned16, "JogStepLength"},
-    RegisterEntry{holding::kFirstUnused, holding::kLastUnused - holding::kFirstUnused + 1,
-                  RegisterWidth::Unused16, ""},
-    RegisterEntry{holding::kModeWord, 1, RegisterWidth::BitField16, "ModeWord"},
-    RegisterEntry{holding::kControlWord, 1, RegisterWidth::BitField16, "ControlWord"},
-    RegisterEntry{holding::kTargetPosition, 2, RegisterWidth::Signed32, "TargetPosition"},
-    RegisterEntry{holding::kBootEntry, 2, RegisterWidth::Bits32, "BootEntry"},
+inline constexpr RegisterEntry kControlRegisters[] = {
+    {holding::kFirstUnused, holding::kLastUnused - holding::kFirstUnused + 1,
+     RegisterWidth::Unused16, ""},
+    {holding::kModeWord, 1, RegisterWidth::BitField16, "ModeWord"},
+    {holding::kControlWord, 1, RegisterWidth::BitField16, "ControlWord"},
+    {holding::kTargetPosition, 2, RegisterWidth::Signed32, "TargetPosition"},
+    {holding::kBootEntry, 2, RegisterWidth::Bits32, "BootEntry"},
 };
+
+constexpr auto HoldingRegisters() {
+  std::array<RegisterEntry, kParameterTable.size() + std::size(kControlRegisters)> entries{};
+  size_t at = 0;
+  for (const ParameterRow& row : kParameterTable)
+    entries[at++] = ParameterEntry(row);
+  for (const RegisterEntry& entry : kControlRegisters)
+    entries[at++] = entry;
+  return entries;
+}
+
+}  // namespace register_map
+
+// Holding registers in address order: the parameters as the parameter table gives them, then the
+// registers that command the drive.
+inline constexpr std::array kHoldingRegisters = register_map::HoldingRegisters();
 
 // Input registers (FC 04) while the drive is in normal mode (mode word bit 2 clear).
 namespace input {
@@ -285,28 +269,36 @@ inline constexpr std::array kModeBits = {
 };
 
 // ParameterErrorWord: only its low word (input register 9) is interpreted; a set bit marks the
-// parameter the drive holds invalid. Bits 0 and 15 are not used.
+// parameter the drive holds invalid. Bits 0 and 15 are not used. In bit order, from the
+// parameter table.
 struct ParameterErrorBit {
   int bit;
   int32_t address;  // holding register of the parameter
 };
 
-inline constexpr std::array kParameterErrorBits = {
-    ParameterErrorBit{1, holding::kDistancePerRev},
-    ParameterErrorBit{2, holding::kAcceleration},
-    ParameterErrorBit{3, holding::kDeceleration},
-    ParameterErrorBit{4, holding::kSoftLimitDeltaPos},
-    ParameterErrorBit{5, holding::kSoftLimitDeltaNeg},
-    ParameterErrorBit{6, holding::kJogSpeed},
-    ParameterErrorBit{7, holding::kWorkSpeed},
-    ParameterErrorBit{8, holding::kCountDirection},
-    ParameterErrorBit{9, holding::kPreset},
-    ParameterErrorBit{10, holding::kJogStepLength},
-    ParameterErrorBit{11, holding::kPositionKp},
-    ParameterErrorBit{12, holding::kPositionKi},
-    ParameterErrorBit{13, holding::kPositionWindowTime},
-    ParameterErrorBit{14, holding::kMaxFollowingError},
-};
+namespace register_map {
+
+constexpr size_t CountErrorBits() {
+  size_t count = 0;
+  for (const ParameterRow& row : kParameterTable)
+    count += row.errorBit == kNoErrorBit ? 0 : 1;
+  return count;
+}
+
+constexpr auto ParameterErrorBits() {
+  std::array<ParameterErrorBit, CountErrorBits()> bits{};
+  size_t at = 0;
+  for (const ParameterRow& row : kParameterTable) {
+    if (row.errorBit != kNoErrorBit) bits[at++] = {row.errorBit, row.reg};
+  }
+  std::sort(bits.begin(), bits.end(),
+            [](const ParameterErrorBit& a, const ParameterErrorBit& b) { return a.bit < b.bit; });
+  return bits;
+}
+
+}  // namespace register_map
+
+inline constexpr std::array kParameterErrorBits = register_map::ParameterErrorBits();
 
 // The entry of `table` whose registers include `address`, or null.
 const RegisterEntry* FindRegister(std::span<const RegisterEntry> table, int32_t address);

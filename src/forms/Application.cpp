@@ -79,7 +79,7 @@ void Application::RunGuarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& error) {
-    // The conversion error and every other exception alike: the platform shows the message and
+    // The conversion error and every other exception alike: the form library shows the message and
     // abandons the rest of the handler, nothing more.
     ShowErrorBox(error.what());
   }

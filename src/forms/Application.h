@@ -26,7 +26,7 @@ struct DispatchResult {
 // message on top, Visible whether one is shown.
 inline constexpr std::string_view kErrorBoxName = "ErrorBox";
 
-// The platform's application object: the windows, the keyboard focus, the standard exception
+// The form library's application object: the windows, the keyboard focus, the standard exception
 // display (the error box) and the dispatch of user events to the controls' handlers. Used only
 // on the tool thread; the change feed is the one part shared with the GUI thread.
 class Application {
@@ -54,7 +54,7 @@ class Application {
   // Records the whole state of every window and of the error box, for a consumer that attaches.
   void PublishAll();
 
-  // The error box. The platform's box is modal and one raised while another is shown stacks on
+  // The error box. The form library's box is modal and one raised while another is shown stacks on
   // top of it; closing shows the one beneath.
   void ShowErrorBox(std::string text);
   bool ErrorBoxShown() const { return !errorBoxes_.empty(); }
@@ -66,9 +66,9 @@ class Application {
   // error, or any other) is shown in the error box, and the caller goes on.
   void RunGuarded(const std::function<void()>& action);
 
-  // Applies a user event as the platform's controls would, running the handlers the logic bound,
-  // under the standard exception display. Throws UnknownControl for a name no window declares.
-  // It does not test whether the user could reach the control (see Form::Showing and
+  // Applies a user event as the form library's controls would, running the handlers the logic
+  // bound, under the standard exception display. Throws UnknownControl for a name no window
+  // declares. It does not test whether the user could reach the control (see Form::Showing and
   // Form::Usable): the front end only offers what is showing and usable, and checks of a handler
   // may run it at any time.
   DispatchResult Dispatch(const UiEvent& event);

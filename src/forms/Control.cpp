@@ -1,7 +1,6 @@
 #include "forms/Control.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace kv8::forms {
@@ -27,38 +26,11 @@ forms::Color DefaultColor(ControlKind kind) {
   }
 }
 
-constexpr std::array kPublishedProperties{
-    Property::Text,
-    Property::Visible,
-    Property::Enabled,
-    Property::Color,
-    Property::Checked,
-    Property::Items,
-    Property::ItemIndex,
-    Property::Collapsed,
-    Property::Position,
-    Property::Min,
-    Property::Max,
-    Property::Glyph,
-    Property::Hint,
-    Property::Lines,
-    Property::NumbersOnly,
-    Property::ReadOnly,
-    Property::MaxLength,
-    Property::ActivePage,
-    Property::FileName,
-    Property::DialogOpen,
-    Property::Filter,
-    Property::DefaultExt,
-    Property::InitialDir,
-    Property::FileMustExist,
-    Property::OverwritePrompt,
-    Property::Active,
-    Property::Interval,
-    Property::Left,
-    Property::Top,
-    Property::Width,
-    Property::Height,
+// Every property with a state: LineAdded is a change only.
+constexpr Property kPublishedProperties[] = {
+#define KV8_PROPERTY_ENUMERATOR(property, name, field) Property::property,
+    KV8_STATE_PROPERTIES(KV8_PROPERTY_ENUMERATOR)
+#undef KV8_PROPERTY_ENUMERATOR
 };
 
 }  // namespace
@@ -261,70 +233,13 @@ void Control::SetOverwritePrompt(bool prompt) {
 
 PropertyValue Control::Get(Property property) const {
   switch (property) {
-    case Property::Text:
-      return text_;
-    case Property::Visible:
-      return visible_;
-    case Property::Enabled:
-      return enabled_;
-    case Property::Color:
-      return color_;
-    case Property::Checked:
-      return checked_;
-    case Property::Items:
-      return items_;
-    case Property::ItemIndex:
-      return itemIndex_;
-    case Property::Collapsed:
-      return collapsed_;
-    case Property::Position:
-      return position_;
-    case Property::Min:
-      return min_;
-    case Property::Max:
-      return max_;
-    case Property::Glyph:
-      return glyph_;
-    case Property::Hint:
-      return hint_;
-    case Property::Lines:
-      return lines_;
+#define KV8_PROPERTY_FIELD(property, name, field) \
+  case Property::property:                        \
+    return field;
+    KV8_STATE_PROPERTIES(KV8_PROPERTY_FIELD)
+#undef KV8_PROPERTY_FIELD
     case Property::LineAdded:
       return lines_.empty() ? std::string() : lines_.back();
-    case Property::NumbersOnly:
-      return numbersOnly_;
-    case Property::ReadOnly:
-      return readOnly_;
-    case Property::MaxLength:
-      return maxLength_;
-    case Property::ActivePage:
-      return activePage_;
-    case Property::FileName:
-      return fileName_;
-    case Property::DialogOpen:
-      return dialogOpen_;
-    case Property::Filter:
-      return filter_;
-    case Property::DefaultExt:
-      return defaultExt_;
-    case Property::InitialDir:
-      return initialDir_;
-    case Property::FileMustExist:
-      return fileMustExist_;
-    case Property::OverwritePrompt:
-      return overwritePrompt_;
-    case Property::Active:
-      return active_;
-    case Property::Interval:
-      return interval_;
-    case Property::Left:
-      return left_;
-    case Property::Top:
-      return top_;
-    case Property::Width:
-      return width_;
-    case Property::Height:
-      return height_;
   }
   return false;
 }

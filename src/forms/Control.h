@@ -13,7 +13,7 @@
 namespace kv8::forms {
 
 // One named control of a window: plain properties, the handlers the logic binds, and the few
-// behaviours of the platform's controls that the logic relies on. Every actual change of a
+// behaviours of the form library's controls that the logic relies on. Every actual change of a
 // property goes to the change feed; setting a property to the value it has records nothing.
 // Owned by its Form; used only on the tool thread.
 class Control {
@@ -51,7 +51,7 @@ class Control {
 
   Handlers handlers;
 
-  // The platform keeps one text per control: a label's caption and an edit's text are the same
+  // The form library keeps one text per control: a label's caption and an edit's text are the same
   // property. An edit's change handler runs on every change of its text, from code too; a combo
   // box's runs only for the user's typing and selection (see Application::Dispatch). Setting a
   // combo box's text selects the item with exactly that text, or none.
@@ -72,7 +72,7 @@ class Control {
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
 
-  // Replacing the list empties the selection and the combo box's text, as the platform's list
+  // Replacing the list empties the selection and the combo box's text, as the form library's list
   // reset does.
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(std::vector<std::string> items);
@@ -107,7 +107,7 @@ class Control {
   void SetNumbersOnly(bool numbersOnly);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
-  // 0: no limit. Limits typing only, as the platform's edit does.
+  // 0: no limit. Limits typing only, as the form library's edit does.
   int32_t MaxLength() const { return maxLength_; }
   void SetMaxLength(int32_t maxLength);
 
@@ -125,10 +125,10 @@ class Control {
   int32_t Height() const { return height_; }
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
 
-  // File dialogs. The platform's dialog is modal; here the logic must not block the tool thread,
-  // so Execute only opens the dialog (DialogOpen) and returns. The user's answer arrives later as
-  // an event: acceptance stores the path in FileName and runs the CanClose handler; when that
-  // lets the dialog close, `onAccept` runs with the path. Cancelling closes it and runs
+  // File dialogs. The form library's dialog is modal; here the logic must not block the tool
+  // thread, so Execute only opens the dialog (DialogOpen) and returns. The user's answer arrives
+  // later as an event: acceptance stores the path in FileName and runs the CanClose handler; when
+  // that lets the dialog close, `onAccept` runs with the path. Cancelling closes it and runs
   // `onCancel`. Returns false, changing nothing, when the dialog is already open.
   bool Execute(AcceptContinuation onAccept = {}, CancelContinuation onCancel = {});
   bool DialogOpen() const { return dialogOpen_; }
@@ -155,7 +155,7 @@ class Control {
   // attaches late sees the whole window.
   void PublishAll() const;
 
-  // A mouse button went down on the control and has not come up yet (the platform clicks a
+  // A mouse button went down on the control and has not come up yet (the form library clicks a
   // button when the button comes up over it after going down on it).
   bool MouseHeld() const { return mouseHeld_; }
   void SetMouseHeld(bool held) { mouseHeld_ = held; }

@@ -4,7 +4,7 @@
 
 namespace kv8::forms {
 
-// The component classes of the platform's form library that the two windows use.
+// The component classes of the form library that the two windows use.
 enum class ControlKind {
   Form,
   Label,

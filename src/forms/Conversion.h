@@ -7,7 +7,7 @@
 
 namespace kv8::forms {
 
-// The platform's conversion error: raised by a failed conversion of typed text, shown by the
+// The form library's conversion error: raised by a failed conversion of typed text, shown by the
 // event loop in the error box, after which the loop goes on.
 class ConversionError : public std::runtime_error {
  public:
@@ -18,7 +18,7 @@ class ConversionError : public std::runtime_error {
   std::string text_;
 };
 
-// The platform's decimal text-to-integer conversion: an optional sign, then one or more decimal
+// The form library's decimal text-to-integer conversion: an optional sign, then one or more decimal
 // digits, nothing else, within the signed 32-bit range. Spaces before or after the number, a
 // hexadecimal form and anything out of range are refused with ConversionError, whose message is
 // "'TEXT' is not a valid integer value".

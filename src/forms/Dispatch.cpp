@@ -1,4 +1,4 @@
-// The platform behaviour of the controls for user input, as the logic relies on it.
+// The form library behaviour of the controls for user input, as the logic relies on it.
 #include <algorithm>
 
 #include "forms/Application.h"
@@ -61,7 +61,7 @@ bool TypeCharacter(Control& control, char key, bool replacing) {
   } else if (byte < 0x20) {
     return false;  // Enter and other control characters leave a one-line field unchanged
   } else {
-    // The platform's digits-only edit refuses every other character the user types.
+    // The form library's digits-only edit refuses every other character the user types.
     if (control.NumbersOnly() && (key < '0' || key > '9')) return false;
     if (control.MaxLength() > 0 && text.size() >= static_cast<size_t>(control.MaxLength())) {
       return false;
@@ -97,7 +97,7 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       const bool held = control.MouseHeld();
       control.SetMouseHeld(false);
       Run(control.handlers.onMouseUp);
-      // The platform clicks only when the button comes up over the control it went down on.
+      // The form library clicks only when the button comes up over the control it went down on.
       if (held && !event.on) ClickAction(control);
       return {};
     }
@@ -134,7 +134,7 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       if (found == items.end()) return NotApplied(control, "no item \"" + event.text + "\"");
       FocusIfTaken(app, control);
       control.SetItemIndex(static_cast<int32_t>(found - items.begin()));
-      // The platform's order for a selection: the text follows the item, then the click
+      // The form library's order for a selection: the text follows the item, then the click
       // handler, then the change handler.
       Run(control.handlers.onClick);
       Run(control.handlers.onChange);

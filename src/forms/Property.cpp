@@ -1,45 +1,16 @@
 #include "forms/Property.h"
 
-#include <array>
 #include <utility>
 
 namespace kv8::forms {
 namespace {
 
-constexpr std::array<std::pair<Property, std::string_view>, 32> kPropertyNames{{
-    {Property::Text, "text"},
-    {Property::Visible, "visible"},
-    {Property::Enabled, "enabled"},
-    {Property::Color, "color"},
-    {Property::Checked, "checked"},
-    {Property::Items, "items"},
-    {Property::ItemIndex, "itemindex"},
-    {Property::Collapsed, "collapsed"},
-    {Property::Position, "position"},
-    {Property::Min, "min"},
-    {Property::Max, "max"},
-    {Property::Glyph, "glyph"},
-    {Property::Hint, "hint"},
-    {Property::Lines, "lines"},
-    {Property::LineAdded, "lineadded"},
-    {Property::NumbersOnly, "numbersonly"},
-    {Property::ReadOnly, "readonly"},
-    {Property::MaxLength, "maxlength"},
-    {Property::ActivePage, "activepage"},
-    {Property::FileName, "filename"},
-    {Property::DialogOpen, "dialogopen"},
-    {Property::Filter, "filter"},
-    {Property::DefaultExt, "defaultext"},
-    {Property::InitialDir, "initialdir"},
-    {Property::FileMustExist, "filemustexist"},
-    {Property::OverwritePrompt, "overwriteprompt"},
-    {Property::Active, "active"},
-    {Property::Interval, "interval"},
-    {Property::Left, "left"},
-    {Property::Top, "top"},
-    {Property::Width, "width"},
-    {Property::Height, "height"},
-}};
+constexpr std::pair<Property, std::string_view> kPropertyNames[] = {
+#define KV8_PROPERTY_NAME(property, name, field) {Property::property, name},
+    KV8_STATE_PROPERTIES(KV8_PROPERTY_NAME)
+#undef KV8_PROPERTY_NAME
+        {Property::LineAdded, "lineadded"},
+};
 
 std::string Quoted(const std::string& text) {
   std::string out = "\"";

@@ -19,8 +19,28 @@ int32_t Magnitude(int32_t value) {
 
 }  // namespace
 
-void Measurements::Show(std::string_view label, std::string text) {
-  application_.Get(label).SetCaption(std::move(text));
+MeasurementControls MeasurementControls::Find(forms::Application& application) {
+  return {
+      .actualPosition = application.Get("Label203"),          // "Pos"
+      .actualSpeed = application.Get("Label187"),             // "[rpm]"
+      .maxPositionError = application.Get("Label190"),        // "[imp]", the largest error
+      .positionError = application.Get("Label189"),           // "[imp]"
+      .pwmDuty = application.Get("Label205"),                 // "00"
+      .hallState = application.Get("Label90"),                // hall sensors (reserved data)
+      .motorVoltage = application.Get("Label56"),             // "[V]"
+      .motorCurrent = application.Get("Label62"),             // "[A]"
+      .torque = application.Get("Label73"),                   // "[mNm]"
+      .mechanicalPower = application.Get("Label105"),         // "[W]"
+      .dutyPercent = application.Get("Label202"),             // "%"
+      .phaseVoltage = application.Get("Label92"),             // "[V]"
+      .suppliedPower = application.Get("Label70"),            // "[W]"
+      .motorCurrentEstimate = application.Get("Label119"),    // "[A]"
+      .phaseCurrentEstimate = application.Get("Label127"),    // "[A]"
+      .baudRateSwitch = application.Get("Label80"),           // baud-rate DIP switch
+      .nodeIdSwitch = application.Get("Label81"),             // node-id DIP switch
+      .electronicsTemperature = application.Get("Label164"),  // "[°C]"
+      .motorTemperature = application.Get("Label60"),         // "[°C]"
+  };
 }
 
 void Measurements::ShowMeasurements() {
@@ -30,42 +50,43 @@ void Measurements::ShowMeasurements() {
 
 void Measurements::ShowDisplays() {
   const OperatingBlock& v = state_.block;
-  Show("Label203", std::to_string(v.ActualPosition));
-  Show("Label187", std::to_string(v.ActualSpeed) + " rpm");
+  controls_.actualPosition.SetCaption(std::to_string(v.ActualPosition));
+  controls_.actualSpeed.SetCaption(std::to_string(v.ActualSpeed) + " rpm");
   const int32_t errorMagnitude = Magnitude(v.PositionError);
   if (errorMagnitude > motion_.MaxPositionError) motion_.MaxPositionError = errorMagnitude;
-  Show("Label190", std::to_string(motion_.MaxPositionError));
+  controls_.maxPositionError.SetCaption(std::to_string(motion_.MaxPositionError));
   const char* errorUnit = language_.UiLanguage == connection::kItalian ? " imp" : " pulses";
-  Show("Label189", std::to_string(v.PositionError) + errorUnit);
-  Show("Label205", std::to_string(v.PwmDuty));
-  Show("Label90", std::to_string(v.HallState));
-  Show("Label56", FixedOneDecimal(MotorVolts(v.MotorVoltage), "V"));
+  controls_.positionError.SetCaption(std::to_string(v.PositionError) + errorUnit);
+  controls_.pwmDuty.SetCaption(std::to_string(v.PwmDuty));
+  controls_.hallState.SetCaption(std::to_string(v.HallState));
+  controls_.motorVoltage.SetCaption(FixedOneDecimal(MotorVolts(v.MotorVoltage), "V"));
 }
 
 void Measurements::ShowEstimates() {
   const OperatingBlock& v = state_.block;
   const float current = MotorCurrentAmps(v.MotorCurrent);
-  Show("Label62", FixedOneDecimal(current, "A"));
+  controls_.motorCurrent.SetCaption(FixedOneDecimal(current, "A"));
 
   // The filter steps on every tick, also when no new reading came.
   const int32_t torque = state_.torqueFilter.Step(RawTorque(current));
-  Show("Label73", TorqueText(torque));
-  Show("Label105", FixedOneDecimal(MechanicalPowerWatts(torque, v.ActualSpeed), "W"));
+  controls_.torque.SetCaption(TorqueText(torque));
+  controls_.mechanicalPower.SetCaption(
+      FixedOneDecimal(MechanicalPowerWatts(torque, v.ActualSpeed), "W"));
 
   const float duty = DutyPercent(v.PwmDuty);
-  Show("Label202", DutyPercentText(duty));
+  controls_.dutyPercent.SetCaption(DutyPercentText(duty));
   const float phaseVolts = PhaseToPhaseVolts(duty);
-  Show("Label92", FixedOneDecimal(phaseVolts, "V"));
+  controls_.phaseVoltage.SetCaption(FixedOneDecimal(phaseVolts, "V"));
   const float suppliedPower = SuppliedPowerWatts(state_.SupplyCurrent);
-  Show("Label70", FixedOneDecimal(suppliedPower, "W"));
+  controls_.suppliedPower.SetCaption(FixedOneDecimal(suppliedPower, "W"));
   const CurrentEstimates currents = EstimateCurrents(suppliedPower, phaseVolts, v.ActualSpeed);
-  Show("Label119", FixedOneDecimal(currents.motorAmps, "A"));
-  Show("Label127", FixedOneDecimal(currents.phaseAmps, "A"));
+  controls_.motorCurrentEstimate.SetCaption(FixedOneDecimal(currents.motorAmps, "A"));
+  controls_.phaseCurrentEstimate.SetCaption(FixedOneDecimal(currents.phaseAmps, "A"));
 
-  Show("Label80", SwitchText(v.BaudRateSwitch));
-  Show("Label81", SwitchText(v.NodeIdSwitch));
-  Show("Label164", TemperatureText(v.ElectronicsTemperature));
-  Show("Label60", TemperatureText(v.MotorTemperature));
+  controls_.baudRateSwitch.SetCaption(SwitchText(v.BaudRateSwitch));
+  controls_.nodeIdSwitch.SetCaption(SwitchText(v.NodeIdSwitch));
+  controls_.electronicsTemperature.SetCaption(TemperatureText(v.ElectronicsTemperature));
+  controls_.motorTemperature.SetCaption(TemperatureText(v.MotorTemperature));
 }
 
 }  // namespace kv8::operation

@@ -7,22 +7,50 @@
 
 namespace kv8::operation {
 
+// The operating panel's measures and estimates, each the value label of its row.
+struct MeasurementControls {
+  forms::Control& actualPosition;
+  forms::Control& actualSpeed;
+  forms::Control& maxPositionError;
+  forms::Control& positionError;
+  forms::Control& pwmDuty;
+  forms::Control& hallState;
+  forms::Control& motorVoltage;
+  forms::Control& motorCurrent;
+  forms::Control& torque;
+  forms::Control& mechanicalPower;
+  forms::Control& dutyPercent;
+  forms::Control& phaseVoltage;
+  forms::Control& suppliedPower;
+  forms::Control& motorCurrentEstimate;
+  forms::Control& phaseCurrentEstimate;
+  forms::Control& baudRateSwitch;
+  forms::Control& nodeIdSwitch;
+  forms::Control& electronicsTemperature;
+  forms::Control& motorTemperature;
+
+  static MeasurementControls Find(forms::Application& application);
+};
+
 // The measures of the operating panel and the tool's estimates ("Simulazioni"), from the held
 // status block. Runs on every operating tick, read or no read.
 class Measurements {
  public:
   Measurements(forms::Application& application, const connection::Language& language,
                OperatingState& state, MotionState& motion)
-      : application_(application), language_(language), state_(state), motion_(motion) {}
+      : controls_(MeasurementControls::Find(application)),
+        language_(language),
+        state_(state),
+        motion_(motion) {}
 
   void ShowMeasurements();
+  const MeasurementControls& Controls() const { return controls_; }
 
  private:
   void ShowDisplays();
   void ShowEstimates();
-  void Show(std::string_view label, std::string text);
 
-  forms::Application& application_;
+  MeasurementControls controls_;
   const connection::Language& language_;
   OperatingState& state_;
   MotionState& motion_;

@@ -1,10 +1,9 @@
 #include "operation/MotionCommands.h"
 
-#include <functional>
-
 #include "connection/VariantSetup.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
+#include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
 #include "operation/TargetPosition.h"
 
@@ -12,19 +11,11 @@ namespace kv8::operation {
 namespace {
 
 namespace control = drive::control;
-using Event = std::function<void()> forms::Control::Handlers::*;
+using forms::kClick;
+using forms::kMouseDown;
+using forms::kMouseUp;
 
-struct HandlerBinding {
-  std::string_view control;
-  Event event;
-  void (MotionCommands::*handler)();
-};
-
-constexpr Event kMouseDown = &forms::Control::Handlers::onMouseDown;
-constexpr Event kMouseUp = &forms::Control::Handlers::onMouseUp;
-constexpr Event kClick = &forms::Control::Handlers::onClick;
-
-const HandlerBinding kBindings[] = {
+const forms::HandlerBinding<MotionCommands> kBindings[] = {
     {"SpeedButton1", kMouseDown, &MotionCommands::SpeedButton1MouseDown},
     {"SpeedButton1", kMouseUp, &MotionCommands::SpeedButton1MouseUp},
     {"SpeedButton2", kMouseDown, &MotionCommands::SpeedButton2MouseDown},
@@ -39,6 +30,7 @@ const HandlerBinding kBindings[] = {
     {"CheckBox12", kClick, &MotionCommands::CheckBox12Click},
     {"CheckBox3", kClick, &MotionCommands::CheckBox3Click},
     {"CheckBox14", kClick, &MotionCommands::CheckBox14Click},
+    {"Edit4", &MotionCommands::Edit4KeyPress},
 };
 
 // Captions that are the same in both caption languages.
@@ -49,12 +41,31 @@ constexpr std::string_view kEmergencyOff = "emergenza OFF";
 
 }  // namespace
 
-void MotionCommands::Bind() {
-  for (const HandlerBinding& binding : kBindings) {
-    application_.Get(binding.control).handlers.*
-        binding.event = [this, h = binding.handler] { (this->*h)(); };
-  }
-  application_.Get("Edit4").handlers.onKeyPress = [this](char& key) { Edit4KeyPress(key); };
+MotionControls MotionControls::Find(forms::Application& application) {
+  return {
+      .stopButton = application.Get("SpeedButton4"),        // "stop"
+      .emergencyButton = application.Get("SpeedButton5"),   // "emergenza"
+      .alarmResetButton = application.Get("SpeedButton6"),  // "reset allarmi OFF"
+      .targetEdit = application.Get("Edit4"),               // "Target[imp]"
+      .jogStepBox = application.Get("CheckBox16"),          // "Jog step"
+      .releaseTorqueBox = application.Get("CheckBox12"),    // "Non mantenere coppia"
+      .watchDogBox = application.Get("CheckBox3"),          // "Watch dog"
+      .pcControlBox = application.Get("CheckBox14"),        // "Controllo da PC"
+      .stopReleasedPicture = application.Get("Image1"),
+      .stopHeldPicture = application.Get("Image2"),
+      .emergencyOnPicture = application.Get("Image14"),
+      .emergencyOffPicture = application.Get("Image15"),
+  };
+}
+
+MotionCommands::MotionCommands(forms::Application& application, link::Link& link,
+                               MotionState& motion, parameters::ParameterPanel& parameters)
+    : application_(application),
+      controls_(MotionControls::Find(application)),
+      link_(link),
+      motion_(motion),
+      parameters_(parameters) {
+  forms::BindHandlers<MotionCommands>(application, *this, kBindings);
 }
 
 void MotionCommands::SetControlBit(uint16_t mask, bool set) {
@@ -62,12 +73,8 @@ void MotionCommands::SetControlBit(uint16_t mask, bool set) {
   word = set ? word | mask : word & ~uint32_t{mask};
 }
 
-void MotionCommands::FollowCheckBox(std::string_view box, uint16_t mask) {
-  SetControlBit(mask, application_.Get(box).Checked());
-}
-
-void MotionCommands::ShowPictureOf(std::string_view button, std::string_view image) {
-  application_.Get(button).SetGlyph(application_.Get(image).Glyph());
+void MotionCommands::FollowCheckBox(const forms::Control& box, uint16_t mask) {
+  SetControlBit(mask, box.Checked());
 }
 
 void MotionCommands::SpeedButton1MouseDown() {
@@ -90,24 +97,24 @@ void MotionCommands::SpeedButton2MouseUp() {
 
 void MotionCommands::SpeedButton4MouseDown() {
   SetControlBit(control::kStopReleased, false);
-  ShowPictureOf("SpeedButton4", "Image2");
+  controls_.stopButton.SetGlyph(controls_.stopHeldPicture.Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
 }
 
 void MotionCommands::SpeedButton4MouseUp() {
   SetControlBit(control::kStopReleased, true);
-  ShowPictureOf("SpeedButton4", "Image1");
+  controls_.stopButton.SetGlyph(controls_.stopReleasedPicture.Glyph());
 }
 
 void MotionCommands::SpeedButton6MouseDown() {
   SetControlBit(control::kAlarmReset, true);
-  application_.Get("SpeedButton6").SetCaption(std::string(kAlarmResetHeld));
+  controls_.alarmResetButton.SetCaption(std::string(kAlarmResetHeld));
 }
 
 void MotionCommands::SpeedButton6MouseUp() {
   SetControlBit(control::kAlarmReset, false);
-  application_.Get("SpeedButton6").SetCaption(std::string(kAlarmResetReleased));
+  controls_.alarmResetButton.SetCaption(std::string(kAlarmResetReleased));
 }
 
 void MotionCommands::SpeedButton3Click() {
@@ -117,11 +124,11 @@ void MotionCommands::SpeedButton3Click() {
 }
 
 void MotionCommands::SpeedButton5Click() {
-  forms::Control& button = application_.Get("SpeedButton5");
+  forms::Control& button = controls_.emergencyButton;
   const bool on = (link_.transactions.ControlWord & control::kEmergencyOn) == 0;
   SetControlBit(control::kEmergencyOn, on);
   button.SetCaption(std::string(on ? kEmergencyOn : kEmergencyOff));
-  ShowPictureOf("SpeedButton5", on ? "Image14" : "Image15");
+  button.SetGlyph((on ? controls_.emergencyOnPicture : controls_.emergencyOffPicture).Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
 }
@@ -130,24 +137,24 @@ void MotionCommands::Edit4KeyPress(char& key) {
   if (key != forms::kEnterKey) return;
   // A text that is no whole number raises the conversion error: Target keeps its value and
   // nothing is written.
-  motion_.Target = forms::StrToInt(application_.Get("Edit4").Text());
+  motion_.Target = forms::StrToInt(controls_.targetEdit.Text());
   WriteTarget(link_.transactions, motion_);
 }
 
 void MotionCommands::CheckBox16Click() {
-  FollowCheckBox("CheckBox16", control::kJogStepMode);
+  FollowCheckBox(controls_.jogStepBox, control::kJogStepMode);
 }
 
 void MotionCommands::CheckBox12Click() {
-  FollowCheckBox("CheckBox12", control::kReleaseTorque);
+  FollowCheckBox(controls_.releaseTorqueBox, control::kReleaseTorque);
 }
 
 void MotionCommands::CheckBox3Click() {
-  FollowCheckBox("CheckBox3", control::kWatchDogEnable);
+  FollowCheckBox(controls_.watchDogBox, control::kWatchDogEnable);
 }
 
 void MotionCommands::CheckBox14Click() {
-  const bool checked = application_.Get("CheckBox14").Checked();
+  const bool checked = controls_.pcControlBox.Checked();
   link::RegisterTransactions& transactions = link_.transactions;
   if (checked) {
     transactions.ModeWord |= drive::mode::kPcControl;

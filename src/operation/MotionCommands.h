@@ -3,23 +3,40 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drive/ParameterSet.h"
 #include "forms/Application.h"
 #include "link/Link.h"
 #include "operation/MotionState.h"
+#include "parameters/ParameterPanel.h"
 
 namespace kv8::operation {
+
+// The controls the motion commands change or read.
+struct MotionControls {
+  forms::Control& stopButton;
+  forms::Control& emergencyButton;
+  forms::Control& alarmResetButton;
+  forms::Control& targetEdit;
+  forms::Control& jogStepBox;
+  forms::Control& releaseTorqueBox;
+  forms::Control& watchDogBox;
+  forms::Control& pcControlBox;
+  // Hidden images that hold the button pictures.
+  forms::Control& stopReleasedPicture;
+  forms::Control& stopHeldPicture;
+  forms::Control& emergencyOnPicture;
+  forms::Control& emergencyOffPicture;
+
+  static MotionControls Find(forms::Application& application);
+};
 
 // The command group GroupBox3 of the operating panel. Most commands only change a bit of the
 // control-word image, which the next operating tick sends; the target (Enter in Edit4) and the
 // mode word (PC control) are written at once, the start pulse by the next tick.
+// Binds its own handlers when built.
 class MotionCommands {
  public:
   MotionCommands(forms::Application& application, link::Link& link, MotionState& motion,
-                 drive::ParameterSet& parameters)
-      : application_(application), link_(link), motion_(motion), parameters_(parameters) {}
-
-  void Bind();
+                 parameters::ParameterPanel& parameters);
 
   // Hold-to-run buttons: a bit set while the mouse button is down.
   void SpeedButton1MouseDown();  // "jog +"
@@ -44,14 +61,13 @@ class MotionCommands {
 
  private:
   void SetControlBit(uint16_t mask, bool set);
-  void FollowCheckBox(std::string_view box, uint16_t mask);
-  // The picture held by one of the hidden images.
-  void ShowPictureOf(std::string_view button, std::string_view image);
+  void FollowCheckBox(const forms::Control& box, uint16_t mask);
 
   forms::Application& application_;
+  MotionControls controls_;
   link::Link& link_;
   MotionState& motion_;
-  drive::ParameterSet& parameters_;
+  parameters::ParameterPanel& parameters_;
 };
 
 }  // namespace kv8::operation

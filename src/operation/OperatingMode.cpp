@@ -4,6 +4,7 @@
 
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
+#include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
 #include "operation/Pictures.h"
 #include "operation/StatusDisplay.h"
@@ -19,10 +20,34 @@ bool IsSet(uint32_t word, uint16_t mask) {
   return (word & mask) != 0;
 }
 
+const forms::HandlerBinding<OperatingMode> kBindings[] = {
+    {"Edit2", &OperatingMode::Edit2KeyPress},
+};
+
 }  // namespace
 
-void OperatingMode::Bind() {
-  application_.Get("Edit2").handlers.onKeyPress = [this](char& key) { Edit2KeyPress(key); };
+OperatingControls OperatingControls::Find(forms::Application& application) {
+  return {
+      .dutyCaption = application.Get("Label102"),           // "Duty Cycle"
+      .alarmLamp = application.Get("Shape5"),               // "Allarme"
+      .enabledLamp = application.Get("Shape9"),             // "Drive abilitato"
+      .alarmResetButton = application.Get("SpeedButton6"),  // "reset allarmi OFF"
+      .supplyCurrentEdit = application.Get("Edit2"),        // "I erogata alimentatore[mA]"
+  };
+}
+
+OperatingMode::OperatingMode(forms::Application& application, link::Link& link,
+                             const connection::PollState& poll,
+                             const connection::Language& language, Parts parts,
+                             OperatingState& state, MotionState& motion)
+    : application_(application),
+      controls_(OperatingControls::Find(application)),
+      link_(link),
+      poll_(poll),
+      parts_(parts),
+      state_(state),
+      measurements_(application, language, state, motion) {
+  forms::BindHandlers<OperatingMode>(application, *this, kBindings);
 }
 
 void OperatingMode::OperatingModeCycle() {
@@ -48,15 +73,15 @@ void OperatingMode::ShowSaturation() {
   const forms::Color color = IsSet(link_.transactions.StatusWord, status::kPwmSaturation)
                                  ? forms::Color::Red
                                  : forms::Color::BtnFace;
-  application_.Get("Label102").SetColor(color);
-  application_.Get("Label205").SetColor(color);
+  controls_.dutyCaption.SetColor(color);
+  measurements_.Controls().pwmDuty.SetColor(color);
 }
 
 void OperatingMode::BlinkLamps() {
   // Visibility only: the lamps' colours come with the lamp tables later in the tick.
   const uint32_t statusWord = link_.transactions.StatusWord;
-  forms::Control& alarmLamp = application_.Get("Shape5");
-  forms::Control& enabledLamp = application_.Get("Shape9");
+  forms::Control& alarmLamp = controls_.alarmLamp;
+  forms::Control& enabledLamp = controls_.enabledLamp;
   if (!IsSet(statusWord, status::kAlarm)) {
     alarmLamp.SetVisible(true);
     if (IsSet(statusWord, status::kDriveEnabled)) {
@@ -94,14 +119,14 @@ void OperatingMode::ShowResetGlyph() {
       IsSet(link_.transactions.StatusWord, status::kAlarm) ? ResetGlyph::Alarm : ResetGlyph::Idle;
   if (state_.resetGlyph == wanted) return;
   state_.resetGlyph = wanted;
-  application_.Get("SpeedButton6")
-      .SetGlyph(std::string(wanted == ResetGlyph::Alarm ? kPictureAlarmResetAlarm
-                                                        : kPictureAlarmResetIdle));
+  controls_.alarmResetButton.SetGlyph(std::string(wanted == ResetGlyph::Alarm
+                                                      ? pictures::kPictureAlarmResetAlarm
+                                                      : pictures::kPictureAlarmResetIdle));
 }
 
 void OperatingMode::Edit2KeyPress(char& key) {
   if (key != forms::kEnterKey) return;
-  state_.SupplyCurrent = forms::StrToInt(application_.Get("Edit2").Text());
+  state_.SupplyCurrent = forms::StrToInt(controls_.supplyCurrentEdit.Text());
 }
 
 }  // namespace kv8::operation

@@ -2,7 +2,6 @@
 
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
-#include "drive/ParameterSet.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
 #include "link/Link.h"
@@ -10,30 +9,35 @@
 #include "operation/MotionState.h"
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
+#include "parameters/ParameterPanel.h"
 
 namespace kv8::operation {
+
+// The operating panel's controls the tick and Edit2 use, beside the measures.
+struct OperatingControls {
+  forms::Control& dutyCaption;
+  forms::Control& alarmLamp;
+  forms::Control& enabledLamp;
+  forms::Control& alarmResetButton;
+  forms::Control& supplyCurrentEdit;
+
+  static OperatingControls Find(forms::Application& application);
+};
 
 // The operating panel's work in the 200 ms tick: the status block read, the control-word write
 // that carries every held command, the program's step, and the lamps and measures.
 class OperatingMode {
  public:
   struct Parts {
-    drive::ParameterSet& parameters;
+    parameters::ParameterPanel& parameters;
     drive::ParameterState& parameterState;
     PositionProgram& program;
   };
 
+  // Binds its own handlers when built.
   OperatingMode(forms::Application& application, link::Link& link,
                 const connection::PollState& poll, const connection::Language& language,
-                Parts parts, OperatingState& state, MotionState& motion)
-      : application_(application),
-        link_(link),
-        poll_(poll),
-        parts_(parts),
-        state_(state),
-        measurements_(application, language, state, motion) {}
-
-  void Bind();
+                Parts parts, OperatingState& state, MotionState& motion);
 
   // The test-mode handover has run before it (the poll cycle does it).
   void OperatingModeCycle();
@@ -47,6 +51,7 @@ class OperatingMode {
   void ShowResetGlyph();
 
   forms::Application& application_;
+  OperatingControls controls_;
   link::Link& link_;
   const connection::PollState& poll_;
   Parts parts_;

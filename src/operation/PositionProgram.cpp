@@ -1,5 +1,6 @@
 #include "operation/PositionProgram.h"
 
+#include "drive/ControlPulse.h"
 #include "drive/RegisterMap.h"
 
 namespace kv8::operation {
@@ -15,13 +16,7 @@ void PositionProgram::ServeStartRequest() {
 }
 
 void PositionProgram::PulseStart() {
-  // The drive starts on the rising edge of the bit; the two writes follow each other directly,
-  // each with its own wait, and their results are not examined.
-  link::RegisterTransactions& transactions = link_.transactions;
-  transactions.ControlWord |= drive::control::kStartPulse;
-  transactions.WriteControlWord();
-  transactions.ControlWord &= ~uint32_t{drive::control::kStartPulse};
-  transactions.WriteControlWord();
+  drive::PulseControlBit(link_.transactions, drive::control::kStartPulse);
 }
 
 }  // namespace kv8::operation

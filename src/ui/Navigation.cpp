@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "forms/HandlerBinding.h"
+
 namespace kv8::ui {
 namespace {
 
@@ -20,8 +22,64 @@ struct Navigation::Step {
   bool needsReservedAccess;
   std::initializer_list<int> collapse;  // header numbers
   std::string_view panel;               // empty: the active panel stays
-  void (Navigation::*furtherEffects)();
+  void (Navigation::*furtherEffects)() = nullptr;
 };
+
+namespace {
+
+const forms::HandlerBinding<Navigation> kBindings[] = {
+    {"CategoryPanel1", forms::kExpand, &Navigation::CategoryPanel1Expand},
+    {"CategoryPanel2", forms::kExpand, &Navigation::CategoryPanel2Expand},
+    {"CategoryPanel3", forms::kExpand, &Navigation::CategoryPanel3Expand},
+    {"CategoryPanel4", forms::kExpand, &Navigation::CategoryPanel4Expand},
+    {"CategoryPanel5", forms::kExpand, &Navigation::CategoryPanel5Expand},
+    {"CategoryPanel6", forms::kExpand, &Navigation::CategoryPanel6Expand},
+    {"Form2", forms::kClose, &Navigation::Form2Close},
+};
+
+std::array<ControlRef, 6> FindWorkPanels(forms::Application& application) {
+  return {application.Get(kWorkPanels[0]), application.Get(kWorkPanels[1]),
+          application.Get(kWorkPanels[2]), application.Get(kWorkPanels[3]),
+          application.Get(kWorkPanels[4]), application.Get(kWorkPanels[5])};
+}
+
+}  // namespace
+
+NavigationControls NavigationControls::Find(forms::Application& application) {
+  return {
+      .headers = {application.Get("CategoryPanel1"),   // "Configurazione seriale"
+                  application.Get("CategoryPanel2"),   // "Modalità operativa"
+                  application.Get("CategoryPanel3"),   // "Parametri"
+                  application.Get("CategoryPanel4"),   // "Monitor Messaggi"
+                  application.Get("CategoryPanel5"),   // "Test interno"
+                  application.Get("CategoryPanel6")},  // "Upgrade Firmware"
+      .workPanels = FindWorkPanels(application),
+      .parameterPages = application.Get("PageControl1"),
+      .logWindow = application.Get("Form2"),
+      .logProgress = application.Get("Form2.ProgressBar2"),
+      .logMemo = application.Get("Form2.Memo1"),
+      .monitorPanel = application.Get("Monitor_Messaggi"),
+      .testPages = application.Get("PageControl2"),
+      .testModeGroups = {application.Get("GroupBox6"),    // encoder counts
+                         application.Get("GroupBox9"),    // open loop
+                         application.Get("GroupBox10")},  // sensor blocks
+      .firmwareProgress = application.Get("GroupBox22"),
+      .firmwareFileGroup = application.Get("GroupBox23"),
+      .transferCompleted = application.Get("Label175"),  // "Trasferimento completato con successo"
+      .restartNotice = application.Get("Label182"),      // "Chiudere e rilanciare il programma"
+      .firmwareMemo = application.Get("Memo1"),
+  };
+}
+
+Navigation::Navigation(forms::Application& application, link::Link& link,
+                       const connection::ConnectionState& connection,
+                       const connection::PollState& poll)
+    : controls_(NavigationControls::Find(application)),
+      link_(link),
+      connection_(connection),
+      poll_(poll) {
+  forms::BindHandlers<Navigation>(application, *this, kBindings);
+}
 
 void Navigation::Navigate(const Step& step) {
   // A refused expansion is silent: the header stays as the group left it, nothing else changes.
@@ -30,68 +88,99 @@ void Navigation::Navigate(const Step& step) {
   if (step.needsReservedAccess && connection_.ReservedAccess == 0) return;
 
   for (int header : step.collapse) {
-    application_.Get("CategoryPanel" + std::to_string(header)).SetCollapsed(true);
+    Header(header).SetCollapsed(true);
   }
   if (!step.panel.empty()) {
-    for (std::string_view panel : kWorkPanels) {
-      application_.Get(panel).SetVisible(panel == step.panel);
+    for (size_t i = 0; i < kWorkPanels.size(); ++i) {
+      controls_.workPanels[i].get().SetVisible(kWorkPanels[i] == step.panel);
     }
-    for (std::string_view panel : kWorkPanels) {
-      application_.Get(panel).SetEnabled(panel == step.panel);
+    for (size_t i = 0; i < kWorkPanels.size(); ++i) {
+      controls_.workPanels[i].get().SetEnabled(kWorkPanels[i] == step.panel);
     }
   }
   if (step.furtherEffects != nullptr) (this->*step.furtherEffects)();
 }
 
+forms::Control& Navigation::Header(int number) {
+  return controls_.headers.at(static_cast<size_t>(number - 1));
+}
+
 void Navigation::CategoryPanel1Expand() {
-  Navigate({true, false, false, {2, 3, 4, 5, 6}, "ConfigurazioneSeriale", nullptr});
+  Navigate({.needsNoUpgrade = true,
+            .needsNode = false,
+            .needsReservedAccess = false,
+            .collapse = {2, 3, 4, 5, 6},
+            .panel = "ConfigurazioneSeriale"});
 }
 
 void Navigation::CategoryPanel2Expand() {
-  Navigate({true, true, false, {1, 3, 4, 5, 6}, "ModalitaOperativa", nullptr});
+  Navigate({.needsNoUpgrade = true,
+            .needsNode = true,
+            .needsReservedAccess = false,
+            .collapse = {1, 3, 4, 5, 6},
+            .panel = "ModalitaOperativa"});
 }
 
 void Navigation::CategoryPanel3Expand() {
-  Navigate({true, true, false, {1, 2, 4, 5, 6}, "Parametri", &Navigation::ShowParameterPage});
+  Navigate({.needsNoUpgrade = true,
+            .needsNode = true,
+            .needsReservedAccess = false,
+            .collapse = {1, 2, 4, 5, 6},
+            .panel = "Parametri",
+            .furtherEffects = &Navigation::ShowParameterPage});
 }
 
 void Navigation::CategoryPanel4Expand() {
-  Navigate({true, true, false, {6}, "", &Navigation::ToggleLogWindow});
+  Navigate({.needsNoUpgrade = true,
+            .needsNode = true,
+            .needsReservedAccess = false,
+            .collapse = {6},
+            .panel = "",
+            .furtherEffects = &Navigation::ToggleLogWindow});
 }
 
 void Navigation::CategoryPanel5Expand() {
   // Its own header collapses too, so every click on it repeats the step.
-  Navigate({true, true, true, {1, 2, 3, 4, 5, 6}, "Test_Interno", &Navigation::EnterTestPanel});
+  Navigate({.needsNoUpgrade = true,
+            .needsNode = true,
+            .needsReservedAccess = true,
+            .collapse = {1, 2, 3, 4, 5, 6},
+            .panel = "Test_Interno",
+            .furtherEffects = &Navigation::EnterTestPanel});
 }
 
 void Navigation::CategoryPanel6Expand() {
-  Navigate(
-      {false, false, false, {1, 2, 3, 4, 5}, "Upgrade_Firmware", &Navigation::EnterFirmwarePanel});
+  Navigate({.needsNoUpgrade = false,
+            .needsNode = false,
+            .needsReservedAccess = false,
+            .collapse = {1, 2, 3, 4, 5},
+            .panel = "Upgrade_Firmware",
+            .furtherEffects = &Navigation::EnterFirmwarePanel});
 }
 
 void Navigation::ShowParameterPage() {
-  application_.Get("PageControl1").SetActivePage("TabSheet1");
+  controls_.parameterPages.SetActivePage("TabSheet1");
 }
 
 void Navigation::ToggleLogWindow() {
-  forms::Control& window = application_.Get("Form2");
+  forms::Control& window = controls_.logWindow;
   if (!window.Visible()) {
     window.SetBounds(kLogWindowLeft, kLogWindowTop, kLogWindowWidth, kLogWindowHeight);
     window.SetVisible(true);
-    forms::Control& progress = application_.Get("Form2.ProgressBar2");
+    forms::Control& progress = controls_.logProgress;
     progress.SetRange(0, 100);
     progress.SetPosition(0);
   }
   bool& logWindowOpen = link_.framing.LogWindowOpen;
   if (logWindowOpen) {
     logWindowOpen = false;
-    application_.Get("Form2.Memo1").SetVisible(false);
+    controls_.logMemo.SetVisible(false);
     window.SetVisible(false);
   } else {
     logWindowOpen = true;
-    application_.Get("Form2.Memo1").SetVisible(true);
+    controls_.logMemo.SetVisible(true);
   }
-  forms::Control& monitorPanel = application_.Get("Monitor_Messaggi");
+  forms::Control& monitorPanel = controls_.monitorPanel;
   monitorPanel.SetVisible(false);
   monitorPanel.SetEnabled(false);
 }
@@ -101,30 +190,36 @@ void Navigation::Form2Close() {
 }
 
 void Navigation::EnterTestPanel() {
-  application_.Get("PageControl2").SetActivePage("TabSheet3");
-  for (std::string_view group : {"GroupBox6", "GroupBox9", "GroupBox10"}) {
-    application_.Get(group).SetVisible(false);
-  }
+  controls_.testPages.SetActivePage("TabSheet3");
+  for (forms::Control& group : controls_.testModeGroups)
+    group.SetVisible(false);
   if (WriteBitRowHeadings) WriteBitRowHeadings();
 }
 
 void Navigation::EnterFirmwarePanel() {
   // One way: the other headers stay gone for the rest of the run.
   for (int header = 1; header <= 5; ++header) {
-    application_.Get("CategoryPanel" + std::to_string(header)).SetVisible(false);
+    Header(header).SetVisible(false);
   }
-  application_.Get("GroupBox22").SetVisible(false);
-  application_.Get("GroupBox23").SetVisible(true);
-  application_.Get("Label175").SetVisible(false);
-  application_.Get("Label182").SetVisible(false);
-  forms::Control& memo = application_.Get("Memo1");
+  controls_.firmwareProgress.SetVisible(false);
+  controls_.firmwareFileGroup.SetVisible(true);
+  controls_.transferCompleted.SetVisible(false);
+  controls_.restartNotice.SetVisible(false);
+  forms::Control& memo = controls_.firmwareMemo;
   memo.ClearLines();
   memo.SetVisible(true);
 }
 
+void Navigation::ShowFirstPanel() {
+  for (size_t i = 0; i < kWorkPanels.size(); ++i)
+    controls_.workPanels[i].get().SetEnabled(i == 0);
+  for (size_t i = 0; i < kWorkPanels.size(); ++i)
+    controls_.workPanels[i].get().SetVisible(i == 0);
+}
+
 std::string Navigation::ActivePanel() const {
-  for (std::string_view panel : kWorkPanels) {
-    if (application_.Get(panel).Enabled()) return std::string(panel);
+  for (size_t i = 0; i < kWorkPanels.size(); ++i) {
+    if (controls_.workPanels[i].get().Enabled()) return std::string(kWorkPanels[i]);
   }
   return {};
 }

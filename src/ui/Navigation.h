@@ -18,15 +18,37 @@ inline constexpr std::array<std::string_view, 6> kWorkPanels = {
     "Monitor_Messaggi",      "Test_Interno",      "Upgrade_Firmware",
 };
 
+using ControlRef = std::reference_wrapper<forms::Control>;
+
+// The controls the navigation shows, hides and switches.
+struct NavigationControls {
+  std::array<ControlRef, 6> headers;     // CategoryPanel1 .. CategoryPanel6, top to bottom
+  std::array<ControlRef, 6> workPanels;  // in the order of kWorkPanels
+  forms::Control& parameterPages;
+  forms::Control& logWindow;
+  forms::Control& logProgress;
+  forms::Control& logMemo;
+  forms::Control& monitorPanel;
+  forms::Control& testPages;
+  std::array<ControlRef, 3> testModeGroups;
+  forms::Control& firmwareProgress;
+  forms::Control& firmwareFileGroup;
+  forms::Control& transferCompleted;
+  forms::Control& restartNotice;
+  forms::Control& firmwareMemo;
+
+  static NavigationControls Find(forms::Application& application);
+};
+
 // The category headers on the left select the work panel on the right. Exactly one work panel is
-// enabled and shown: the active panel, which the poll cycle serves.
+// enabled and shown: the active panel, which the poll cycle serves. Binds its own handlers when
+// built.
 class Navigation {
  public:
   Navigation(forms::Application& application, link::Link& link,
-             const connection::ConnectionState& connection, const connection::PollState& poll)
-      : application_(application), link_(link), connection_(connection), poll_(poll) {}
+             const connection::ConnectionState& connection, const connection::PollState& poll);
 
-  // Writes the bit-row headings of the test panel; bound by the encoder test.
+  // Writes the bit-row headings of the test panel; unbound until the encoder test panel is built.
   std::function<void()> WriteBitRowHeadings;
 
   void CategoryPanel1Expand();
@@ -39,18 +61,21 @@ class Navigation {
   // The log window's close box.
   void Form2Close();
 
+  // Start-up: the first work panel enabled and shown, the others disabled and hidden.
+  void ShowFirstPanel();
   // The name of the enabled work panel.
   std::string ActivePanel() const;
 
  private:
   struct Step;
   void Navigate(const Step& step);
+  forms::Control& Header(int number);
   void ToggleLogWindow();
   void EnterTestPanel();
   void EnterFirmwarePanel();
   void ShowParameterPage();
 
-  forms::Application& application_;
+  NavigationControls controls_;
   link::Link& link_;
   const connection::ConnectionState& connection_;
   const connection::PollState& poll_;

@@ -4,10 +4,33 @@
 
 #include "connection/StartUp.h"
 #include "drive/RegisterMap.h"
+#include "forms/HandlerBinding.h"
 #include "ui/Language.h"
-#include "ui/Windows.h"
 
 namespace kv8::ui {
+namespace {
+
+const forms::HandlerBinding<Tool> kBindings[] = {
+    {"Image22", forms::kClick, &Tool::Image22Click},
+    {"Image23", forms::kClick, &Tool::Image23Click},
+};
+
+}  // namespace
+
+StartUpControls StartUpControls::Find(forms::Application& application) {
+  return {
+      .firmwareProgressBar = application.Get("ProgressBar2"),
+      .portBox = application.Get("ComboBox1"),  // "COM"
+      .statusAndAlarms = application.Get("GroupBox4"),
+      .programMarkers = {application.Get("Label79"),  // "->" of each program step
+                         application.Get("Label82"), application.Get("Label83"),
+                         application.Get("Label98")},
+      .masterSettings = application.Get("GroupBox1"),  // "Impostazioni master"
+      .connectButton = application.Get("Button1"),     // "Connetti"
+      .disconnectButton = application.Get("Button3"),  // "Disconnetti"
+      .reservedData = application.Get("GroupBox25"),   // "Dati riservati costruttore"
+  };
+}
 
 Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     : platform(toolPlatform),
@@ -16,23 +39,22 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       connection(application, link, connectionState),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
-      parameterSet(application, link, platform.clock, parameterState),
+      parameterPanel(application, link, platform.clock, parameterState),
       program(application, link, motionState),
-      motionCommands(application, link, motionState, parameterSet),
-      operatingMode(application, link, pollState, language, {parameterSet, parameterState, program},
-                    operatingState, motionState),
+      motionCommands(application, link, motionState, parameterPanel),
+      operatingMode(application, link, pollState, language,
+                    {parameterPanel, parameterState, program}, operatingState, motionState),
       loop(application, platform.clock) {
-  DeclareWindows(application);
-  BindHandlers();
-  parameterSet.Bind();
-  connection.ReadParameters = [this] { parameterSet.ReadParameters(); };
+  forms::BindHandlers<Tool>(application, *this, kBindings);
+
+  // The hooks between the parts: a lower part calls up only through these.
+  connection.ReadParameters = [this] { parameterPanel.ReadParameters(); };
   link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
-    parameterSet.UpdateParameterMirror(reg, value);
+    parameterPanel.UpdateParameterMirror(reg, value);
   };
-  pollCycle.cycles.ParametersCycle = [this] { parameterSet.ParametersCycle(); };
-  motionCommands.Bind();
-  operatingMode.Bind();
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
+  pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
+  loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 
 void Tool::Start() {
@@ -41,40 +63,12 @@ void Tool::Start() {
   loop.RestartTimer();
 }
 
-void Tool::BindHandlers() {
-  auto onClick = [this](std::string_view name, auto handler) {
-    application.Get(name).handlers.onClick = handler;
-  };
-  onClick("Button1", [this] { connection.Button1Click(); });
-  onClick("Button3", [this] { connection.Button3Click(); });
-  onClick("SpeedButton10", [this] { pollCycle.SpeedButton10Click(); });
-  onClick("Image22", [this] { SetLanguage(kItalian); });
-  onClick("Image23", [this] { SetLanguage(kEnglish); });
-  application.Get("ComboBox1").handlers.onChange = [this] { connection.ComboBox1Change(); };
-  application.Get("Edit1").handlers.onKeyPress = [this](char& key) {
-    connection.Edit1KeyPress(key);
-  };
+void Tool::Image22Click() {
+  SetLanguage(kItalian);
+}
 
-  struct HeaderBinding {
-    std::string_view header;
-    void (Navigation::*expand)();
-  };
-  const HeaderBinding headers[] = {
-      {"CategoryPanel1", &Navigation::CategoryPanel1Expand},
-      {"CategoryPanel2", &Navigation::CategoryPanel2Expand},
-      {"CategoryPanel3", &Navigation::CategoryPanel3Expand},
-      {"CategoryPanel4", &Navigation::CategoryPanel4Expand},
-      {"CategoryPanel5", &Navigation::CategoryPanel5Expand},
-      {"CategoryPanel6", &Navigation::CategoryPanel6Expand},
-  };
-  for (const HeaderBinding& binding : headers) {
-    application.Get(binding.header).handlers.onExpand = [this, expand = binding.expand] {
-      (navigation.*expand)();
-    };
-  }
-  application.Get("Form2").handlers.onClose = [this] { navigation.Form2Close(); };
-
-  loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
+void Tool::Image23Click() {
+  SetLanguage(kEnglish);
 }
 
 void Tool::SetLanguage(int32_t value) {
@@ -82,30 +76,23 @@ void Tool::SetLanguage(int32_t value) {
 }
 
 void Tool::FormCreate() {
-  for (std::string_view panel : kWorkPanels) {
-    application.Get(panel).SetEnabled(panel == kWorkPanels[0]);
-  }
-  for (std::string_view panel : kWorkPanels) {
-    application.Get(panel).SetVisible(panel == kWorkPanels[0]);
-  }
-  forms::Control& progress = application.Get("ProgressBar2");
+  navigation.ShowFirstPanel();
+  forms::Control& progress = startUp.firmwareProgressBar;
   progress.SetRange(0, 100);
   progress.SetPosition(0);
-  application.Get("Label67").SetCaption("???????");
-  application.Get("Label68").SetCaption("???????");
-  connection::FillPortList(application.Get("ComboBox1"), link.driver);
-  application.Get("GroupBox4").SetVisible(true);
+  parameterPanel.ShowSoftLimitsUnknown();
+  connection::FillPortList(startUp.portBox, link.driver);
+  startUp.statusAndAlarms.SetVisible(true);
   link.transactions.ControlWord |= drive::control::kStopReleased;
-  for (std::string_view marker : {"Label79", "Label82", "Label83", "Label98"}) {
-    application.Get(marker).SetVisible(false);
-  }
-  application.Get("GroupBox1").SetVisible(true);
+  for (forms::Control& marker : startUp.programMarkers)
+    marker.SetVisible(false);
+  startUp.masterSettings.SetVisible(true);
   SetLanguage(kItalian);
-  application.Get("Button1").SetVisible(true);
-  application.Get("Button3").SetVisible(false);
+  startUp.connectButton.SetVisible(true);
+  startUp.disconnectButton.SetVisible(false);
   connectionState.ReservedAccess =
       connection::ComputeReservedAccess(platform.host, settings.ReservedComputerPrefix);
-  if (connectionState.ReservedAccess == 0) application.Get("GroupBox25").SetVisible(false);
+  if (connectionState.ReservedAccess == 0) startUp.reservedData.SetVisible(false);
 }
 
 }  // namespace kv8::ui

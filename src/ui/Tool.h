@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,6 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
-#include "drive/ParameterSet.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
@@ -21,10 +22,12 @@
 #include "operation/OperatingMode.h"
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
+#include "parameters/ParameterPanel.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/SerialDevice.h"
 #include "ui/Navigation.h"
+#include "ui/Windows.h"
 
 namespace kv8::ui {
 
@@ -39,6 +42,20 @@ struct ToolPlatform {
 struct ToolSettings {
   std::string ReservedComputerPrefix = install::kReservedComputerPrefix;
   uint32_t BootEntryWord = install::kBootEntryWord;
+};
+
+// The controls the main window's creation handler sets up.
+struct StartUpControls {
+  forms::Control& firmwareProgressBar;
+  forms::Control& portBox;
+  forms::Control& statusAndAlarms;
+  std::array<std::reference_wrapper<forms::Control>, 4> programMarkers;
+  forms::Control& masterSettings;
+  forms::Control& connectButton;
+  forms::Control& disconnectButton;
+  forms::Control& reservedData;
+
+  static StartUpControls Find(forms::Application& application);
 };
 
 // A value of the tool's state by its defined name, for checks.
@@ -61,6 +78,8 @@ class Tool {
   const ToolSettings settings;
 
   forms::Application application;
+  DeclaredWindows windows{application};
+  StartUpControls startUp = StartUpControls::Find(application);
   link::Link link;
   connection::ConnectionState connectionState;
   connection::PollState pollState;
@@ -72,16 +91,19 @@ class Tool {
   connection::Connection connection;
   connection::PollCycle pollCycle;
   ui::Navigation navigation;
-  drive::ParameterSet parameterSet;
+  parameters::ParameterPanel parameterPanel;
   operation::PositionProgram program;
   operation::MotionCommands motionCommands;
   operation::OperatingMode operatingMode;
 
   forms::ToolLoop loop;
 
+  // The language selectors (the two flags).
+  void Image22Click();
+  void Image23Click();
+
  private:
   void FormCreate();
-  void BindHandlers();
   void SetLanguage(int32_t value);
 };
 

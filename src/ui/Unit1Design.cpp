@@ -3,8 +3,8 @@
 // Italian caption set over them all the same.
 #include <array>
 
+#include "operation/Pictures.h"
 #include "ui/DesignExtras.h"
-#include "ui/Pictures.h"
 #include "ui/Unit1.h"
 
 namespace kv8::ui {
@@ -18,6 +18,7 @@ using forms::kNumbersOnly;
 using forms::kReadOnly;
 using forms::kShown;
 using K = forms::ControlKind;
+using namespace pictures;
 
 constexpr ControlDesign kControls[] = {
     // Navigation: six category headers, top to bottom.

@@ -11,7 +11,7 @@
 #include "gui/FrontendFixture.h"
 #include "gui/look/Pictures.h"
 #include "gui/views/DialogViews.h"
-#include "ui/Pictures.h"
+#include "operation/Pictures.h"
 
 namespace kv8::gui::testing {
 namespace {
@@ -90,12 +90,12 @@ TEST(PicturesTest, EveryPictureTheWindowsNameIsDrawnAtItsSize) {
     QSize size;
   };
   const Case cases[] = {
-      {ui::kPictureFlagItaly, {30, 22}},      {ui::kPictureFlagUnitedKingdom, {30, 22}},
-      {ui::kPictureJogPlus, {32, 32}},        {ui::kPictureJogMinus, {32, 32}},
-      {ui::kPictureStart, {32, 32}},          {ui::kPictureStopReleased, {32, 32}},
-      {ui::kPictureStopHeld, {32, 32}},       {ui::kPictureEmergencyOn, {32, 32}},
-      {ui::kPictureEmergencyOff, {32, 32}},   {ui::kPictureAlarmResetAlarm, {32, 32}},
-      {ui::kPictureAlarmResetIdle, {32, 32}},
+      {pictures::kPictureFlagItaly, {30, 22}},      {pictures::kPictureFlagUnitedKingdom, {30, 22}},
+      {pictures::kPictureJogPlus, {32, 32}},        {pictures::kPictureJogMinus, {32, 32}},
+      {pictures::kPictureStart, {32, 32}},          {pictures::kPictureStopReleased, {32, 32}},
+      {pictures::kPictureStopHeld, {32, 32}},       {pictures::kPictureEmergencyOn, {32, 32}},
+      {pictures::kPictureEmergencyOff, {32, 32}},   {pictures::kPictureAlarmResetAlarm, {32, 32}},
+      {pictures::kPictureAlarmResetIdle, {32, 32}},
   };
   std::vector<QImage> drawn;
   for (const Case& c : cases) {
@@ -113,11 +113,11 @@ TEST(PicturesTest, EveryPictureTheWindowsNameIsDrawnAtItsSize) {
 
 TEST(PicturesTest, TheFlagsShowTheirColours) {
   TheApplication();
-  const QImage italy = DrawPicture(ui::kPictureFlagItaly).toImage();
+  const QImage italy = DrawPicture(pictures::kPictureFlagItaly).toImage();
   EXPECT_EQ(italy.pixelColor(5, 11), QColor(0x00, 0x92, 0x46));
   EXPECT_EQ(italy.pixelColor(15, 11), QColor(Qt::white));
   EXPECT_EQ(italy.pixelColor(25, 11), QColor(0xCE, 0x2B, 0x37));
-  const QImage britain = DrawPicture(ui::kPictureFlagUnitedKingdom).toImage();
+  const QImage britain = DrawPicture(pictures::kPictureFlagUnitedKingdom).toImage();
   EXPECT_EQ(britain.pixelColor(15, 11), QColor(0xC8, 0x10, 0x2E));  // the centre of the cross
   EXPECT_EQ(britain.pixelColor(19, 3), QColor(0x01, 0x21, 0x69));   // blue beside the saltire
 }

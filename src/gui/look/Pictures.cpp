@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/Pictures.h"
+#include "operation/Pictures.h"
 
 namespace kv8::gui {
 namespace {
@@ -183,17 +183,17 @@ struct PictureRow {
 };
 
 const PictureRow kPictures[] = {
-    {ui::kPictureFlagItaly, kFlagSize, PaintFlagItaly},
-    {ui::kPictureFlagUnitedKingdom, kFlagSize, PaintFlagUnitedKingdom},
-    {ui::kPictureJogPlus, kGlyphSize, PaintJogPlus},
-    {ui::kPictureJogMinus, kGlyphSize, PaintJogMinus},
-    {ui::kPictureStart, kGlyphSize, PaintStart},
-    {ui::kPictureStopReleased, kGlyphSize, PaintStopReleased},
-    {ui::kPictureStopHeld, kGlyphSize, PaintStopHeld},
-    {ui::kPictureEmergencyOn, kGlyphSize, PaintEmergencyOn},
-    {ui::kPictureEmergencyOff, kGlyphSize, PaintEmergencyOff},
-    {ui::kPictureAlarmResetAlarm, kGlyphSize, PaintAlarmResetAlarm},
-    {ui::kPictureAlarmResetIdle, kGlyphSize, PaintAlarmResetIdle},
+    {pictures::kPictureFlagItaly, kFlagSize, PaintFlagItaly},
+    {pictures::kPictureFlagUnitedKingdom, kFlagSize, PaintFlagUnitedKingdom},
+    {pictures::kPictureJogPlus, kGlyphSize, PaintJogPlus},
+    {pictures::kPictureJogMinus, kGlyphSize, PaintJogMinus},
+    {pictures::kPictureStart, kGlyphSize, PaintStart},
+    {pictures::kPictureStopReleased, kGlyphSize, PaintStopReleased},
+    {pictures::kPictureStopHeld, kGlyphSize, PaintStopHeld},
+    {pictures::kPictureEmergencyOn, kGlyphSize, PaintEmergencyOn},
+    {pictures::kPictureEmergencyOff, kGlyphSize, PaintEmergencyOff},
+    {pictures::kPictureAlarmResetAlarm, kGlyphSize, PaintAlarmResetAlarm},
+    {pictures::kPictureAlarmResetIdle, kGlyphSize, PaintAlarmResetIdle},
 };
 
 const PictureRow* Find(std::string_view name) {

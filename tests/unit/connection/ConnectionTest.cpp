@@ -18,7 +18,6 @@ namespace {
 class ConnectionTest : public ::testing::Test {
  protected:
   ConnectionTest() {
-    ui::DeclareWindows(application);
     Type("ComboBox1", "COM1");
     Type("Edit1", "1");
     Type("ComboBox3", "9600");
@@ -42,6 +41,7 @@ class ConnectionTest : public ::testing::Test {
   platform::FakeSerialSystem serial{clock};
   platform::FakeLine& line = serial.AddLine("COM1");
   forms::Application application;
+  ui::DeclaredWindows windows{application};
   link::Link link{serial, clock};
   ConnectionState state;
   Connection connection{application, link, state};

@@ -23,7 +23,6 @@ constexpr std::string_view kPanels[] = {
 class PollCycleTest : public ::testing::Test {
  protected:
   PollCycleTest() {
-    ui::DeclareWindows(application);
     poll.cycles.OperatingModeCycle = [this] { ran += "operating "; };
     poll.cycles.EncoderTestCycle = [this] { ran += "test "; };
     poll.cycles.ParametersCycle = [this] { ran += "parameters "; };
@@ -40,6 +39,7 @@ class PollCycleTest : public ::testing::Test {
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial{clock};
   forms::Application application;
+  ui::DeclaredWindows windows{application};
   link::Link link{serial, clock};
   ConnectionState connection;
   PollState state;

@@ -5,9 +5,7 @@
 
 #include "forms/Application.h"
 #include "operation/LampTables.h"
-#include "operation/Pictures.h"
 #include "operation/StatusDisplay.h"
-#include "ui/Pictures.h"
 #include "ui/Windows.h"
 
 namespace kv8::operation {
@@ -68,11 +66,6 @@ TEST_F(LampTablesTest, EachBitPaintsItsOwnLampsAndClearsTheOthers) {
     EXPECT_EQ(ColorOf(row.lamp), "none") << row.lamp;
   for (const LampRow& row : AlarmLamps())
     EXPECT_EQ(ColorOf(row.lamp), "none") << row.lamp;
-}
-
-TEST(PicturesTest, ResetButtonPicturesHaveTheNamesTheWindowsUse) {
-  EXPECT_EQ(kPictureAlarmResetAlarm, ui::kPictureAlarmResetAlarm);
-  EXPECT_EQ(kPictureAlarmResetIdle, ui::kPictureAlarmResetIdle);
 }
 
 }  // namespace

@@ -45,11 +45,10 @@ const GateCase kGates[] = {
 
 class NavigationGate : public testing::TestWithParam<GateCase> {
  protected:
-  NavigationGate() { DeclareWindows(application); }
-
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial{clock};
   forms::Application application;
+  DeclaredWindows windows{application};
   link::Link link{serial, clock};
   connection::ConnectionState connection;
   connection::PollState poll;

@@ -1,48 +1,31 @@
-#include "drive/ParameterSet.h"
+#include "parameters/ParameterPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "drive/ParameterTable.h"
 #include "drive/RegisterMap.h"
+#include "ui/Windows.h"
 #include "unit/link/LinkTestBench.h"
 
-namespace kv8::drive {
+namespace kv8::parameters {
 namespace {
+
+namespace holding = drive::holding;
 
 using link::testsupport::LinkTestBench;
 using link::testsupport::WithCrc;
 
-// The parameter set against a scripted drive, with just the controls it uses.
-class ParameterSetTest : public testing::Test {
+// The parameter panel on the real windows against a scripted drive.
+class ParameterPanelTest : public testing::Test {
  protected:
-  ParameterSetTest() {
-    forms::Form& form = application.AddForm("Form1");
-    using K = forms::ControlKind;
-    for (const ParameterRow& row : kParameterTable) {
-      form.Declare(row.valueLabel, K::Label, "");
-      if (!row.entryControl.empty()) {
-        form.Declare(row.entryControl, row.filter == TypingFilter::List ? K::ComboBox : K::Edit,
-                     "");
-      }
-      if (!row.minLabel.empty()) {
-        form.Declare(row.minLabel, K::Label, "");
-        form.Declare(row.maxLabel, K::Label, "");
-      }
-    }
-    for (const char* label : {"Label67", "Label68"})
-      form.Declare(label, K::Label, "");
-    for (const char* button : {"SpeedButton8", "SpeedButton37"}) {
-      form.Declare(button, K::SpeedButton, "");
-    }
+  ParameterPanelTest() {
     bench.link.transactions.Connected = 1;
     bench.link.transactions.NodeId = 1;
     bench.link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       parameters.UpdateParameterMirror(reg, value);
     };
-    parameters.Bind();
   }
 
   // The reply to the block read of registers 0 to 44.
@@ -63,11 +46,12 @@ class ParameterSetTest : public testing::Test {
 
   LinkTestBench bench;
   forms::Application application;
-  ParameterState state;
-  ParameterSet parameters{application, bench.link, bench.clock, state};
+  ui::DeclaredWindows windows{application};
+  drive::ParameterState state;
+  ParameterPanel parameters{application, bench.link, bench.clock, state};
 };
 
-TEST_F(ParameterSetTest, FailedReadsKeepThePreviousValues) {
+TEST_F(ParameterPanelTest, FailedReadsKeepThePreviousValues) {
   bench.peer.Answer(BlockReply({{holding::kDistancePerRev, 1000},
                                 {holding::kPositionWindow, 10},
                                 {holding::kJogSpeed, 300}}));
@@ -90,7 +74,7 @@ TEST_F(ParameterSetTest, FailedReadsKeepThePreviousValues) {
   EXPECT_EQ(Caption("Label131"), "32766999");
 }
 
-TEST_F(ParameterSetTest, ErrorWordJoinsHighAndLowRegister) {
+TEST_F(ParameterPanelTest, ErrorWordJoinsHighAndLowRegister) {
   bench.peer.Answer(ErrorWordReply(0x8001, 0x0102));
   parameters.ReadParameterErrorWord();
   EXPECT_EQ(state.ParameterErrorWord, 0x80010102u);
@@ -98,7 +82,7 @@ TEST_F(ParameterSetTest, ErrorWordJoinsHighAndLowRegister) {
   EXPECT_EQ(bench.peer.heard[0].bytes, WithCrc({0x01, 0x04, 0x00, 0x08, 0x00, 0x02}));
 }
 
-TEST_F(ParameterSetTest, MirrorFollowsEveryParameterWrite) {
+TEST_F(ParameterPanelTest, MirrorFollowsEveryParameterWrite) {
   struct Case {
     int32_t reg;
     int32_t value;
@@ -124,18 +108,19 @@ TEST_F(ParameterSetTest, MirrorFollowsEveryParameterWrite) {
   }
 }
 
-TEST_F(ParameterSetTest, WritesOutsideTheParameterRowsLeaveTheMirror) {
+TEST_F(ParameterPanelTest, WritesOutsideTheParameterRowsLeaveTheMirror) {
   const auto before = state.ParameterMirror;
+  const std::string shownBefore = Caption("Label21");
   // The low register of a pair, the mode and control words, the target, the boot entry.
   for (int32_t reg : {4, 10, 19, 21, 41, 42, 43, 256, -1, 100000}) {
     SCOPED_TRACE(testing::Message() << "register " << reg);
     parameters.UpdateParameterMirror(reg, 0x7777);
     EXPECT_EQ(state.ParameterMirror, before);
   }
-  EXPECT_EQ(Caption("Label21"), "");
+  EXPECT_EQ(Caption("Label21"), shownBefore);
 }
 
-TEST_F(ParameterSetTest, SoftLimitsDoNotWrapAtTheEndsOfThe32BitRange) {
+TEST_F(ParameterPanelTest, SoftLimitsDoNotWrapAtTheEndsOfThe32BitRange) {
   parameters.UpdateParameterMirror(holding::kPreset, 2147483647);
   parameters.UpdateParameterMirror(holding::kSoftLimitDeltaPos, 10);
   parameters.UpdateParameterMirror(holding::kSoftLimitDeltaNeg, -1);
@@ -150,7 +135,10 @@ TEST_F(ParameterSetTest, SoftLimitsDoNotWrapAtTheEndsOfThe32BitRange) {
   EXPECT_EQ(Caption("Label67"), "-2147483649");
 }
 
-TEST_F(ParameterSetTest, EachErrorBitPaintsItsOwnControl) {
+TEST_F(ParameterPanelTest, EachErrorBitPaintsItsOwnControl) {
+  const char* const kEntries[] = {"Edit5",  "Edit17", "Edit18",    "Edit16", "Edit19",
+                                  "Edit20", "Edit14", "Edit15",    "Edit6",  "Edit8",
+                                  "Edit11", "Edit12", "ComboBox8", "Edit7",  "Edit3"};
   // Bit -> the one control it paints red; bits 0 and 15 and the high half paint nothing.
   const std::pair<int, const char*> kBits[] = {
       {0, ""},       {1, "Edit5"},   {2, "Edit14"},  {3, "Edit15"},    {4, "Edit6"},
@@ -162,11 +150,10 @@ TEST_F(ParameterSetTest, EachErrorBitPaintsItsOwnControl) {
     SCOPED_TRACE(testing::Message() << "bit " << bit);
     state.ParameterErrorWord = 1u << bit;
     parameters.PaintParameterErrors();
-    for (const ParameterRow& row : kParameterTable) {
-      if (row.entryControl.empty()) continue;
+    for (const char* entry : kEntries) {
       const forms::Color expected =
-          row.entryControl == painted ? forms::Color::Red : forms::Color::Window;
-      EXPECT_EQ(application.Get(row.entryControl).Color(), expected) << row.entryControl;
+          std::string_view(entry) == painted ? forms::Color::Red : forms::Color::Window;
+      EXPECT_EQ(application.Get(entry).Color(), expected) << entry;
     }
   }
   // Edit17 (the position window) has no bit.
@@ -176,4 +163,4 @@ TEST_F(ParameterSetTest, EachErrorBitPaintsItsOwnControl) {
 }
 
 }  // namespace
-}  // namespace kv8::drive
+}  // namespace kv8::parameters

@@ -1,33 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "drive/ParameterState.h"
 #include "drive/ParameterTable.h"
 #include "forms/Application.h"
 #include "link/Link.h"
+#include "parameters/ParameterControls.h"
 #include "platform/Clock.h"
 
-namespace kv8::drive {
+namespace kv8::parameters {
 
 // The parameter panel (tab TabSheet1 of the Parametri panel): reads the set, shows every value
 // with its limits, takes new values, stores the set, reloads defaults and paints the parameters
-// the drive holds invalid.
-class ParameterSet {
+// the drive holds invalid. Binds its own handlers when built.
+class ParameterPanel {
  public:
   // The drive's own time to store the set in flash or load its defaults.
   static constexpr int kFlashWaitMs = 500;
 
-  ParameterSet(forms::Application& application, link::Link& link, platform::Clock& clock,
-               ParameterState& state)
-      : application_(application), link_(link), clock_(clock), state_(state) {}
-  ParameterSet(const ParameterSet&) = delete;
-  ParameterSet& operator=(const ParameterSet&) = delete;
-
-  // Binds the key-press and exit handlers of every entry edit, the direction combo and the two
-  // buttons.
-  void Bind();
+  ParameterPanel(forms::Application& application, link::Link& link, platform::Clock& clock,
+                 drive::ParameterState& state);
+  ParameterPanel(const ParameterPanel&) = delete;
+  ParameterPanel& operator=(const ParameterPanel&) = delete;
 
   // The block read of registers 0 to 44, the error word, and every value, limit and soft limit
   // shown. A failed read keeps the previous values.
@@ -40,13 +35,15 @@ class ParameterSet {
   // "FC SW+" = Preset + SoftLimitDeltaPos, "FC SW-" = Preset - SoftLimitDeltaNeg; also run by
   // every tick of the operating panel.
   void ShowSoftLimits();
+  // Start-up: the soft limits are unknown until a drive has answered.
+  void ShowSoftLimitsUnknown();
   // The panel's work in the 200 ms tick (the test-mode handover is done before it).
   void ParametersCycle();
   void PaintParameterErrors();
 
-  // Key press and exit of the entry edit `edit` (Edit5, Edit7, ...; see the parameter table).
-  void EditKeyPress(std::string_view edit, char& key);
-  void EditExit(std::string_view edit);
+  // Key press and exit of a parameter's entry edit (Edit5, Edit7, ...).
+  void EditKeyPress(const ParameterControls& row, char& key);
+  void EditExit(const ParameterControls& row);
   // The direction combo.
   void ComboBox8Click();
   // "Salva Parametri".
@@ -55,16 +52,15 @@ class ParameterSet {
   void SpeedButton37Click();
 
  private:
-  void Confirm(const ParameterRow& row, forms::Control& edit);
-  void WriteParameter(const ParameterRow& row, int32_t value);
-  void Pulse(uint16_t controlBit);
-  void ShowValue(const ParameterRow& row, int64_t value);
+  void Bind(forms::Application& application);
+  void Confirm(const ParameterControls& row);
+  void WriteParameter(const drive::ParameterRow& row, int32_t value);
   void ShowValues();
 
-  forms::Application& application_;
+  ParameterPanelControls controls_;
   link::Link& link_;
   platform::Clock& clock_;
-  ParameterState& state_;
+  drive::ParameterState& state_;
 };
 
-}  // namespace kv8::drive
+}  // namespace kv8::parameters

@@ -1,0 +1,218 @@
+#include "parameters/ParameterPanel.h"
+
+#include <string>
+
+#include "drive/ControlPulse.h"
+#include "drive/ParameterText.h"
+#include "drive/RegisterMap.h"
+#include "forms/Conversion.h"
+#include "forms/HandlerBinding.h"
+#include "forms/UiEvent.h"
+
+namespace kv8::parameters {
+namespace {
+
+namespace holding = drive::holding;
+namespace input = drive::input;
+using drive::ParameterWidth;
+
+constexpr size_t kParameterBlockDataBytes = 2 * drive::kParameterRegisters;
+constexpr size_t kErrorWordDataBytes = 2 * input::kParameterErrorCount;
+
+const forms::HandlerBinding<ParameterPanel> kBindings[] = {
+    {"ComboBox8", forms::kClick, &ParameterPanel::ComboBox8Click},
+    {"SpeedButton8", forms::kClick, &ParameterPanel::SpeedButton8Click},
+    {"SpeedButton37", forms::kClick, &ParameterPanel::SpeedButton37Click},
+};
+
+size_t Slot(int32_t reg) {
+  return static_cast<size_t>(reg);
+}
+
+}  // namespace
+
+ParameterPanel::ParameterPanel(forms::Application& application, link::Link& link,
+                               platform::Clock& clock, drive::ParameterState& state)
+    : controls_(ParameterPanelControls::Find(application)),
+      link_(link),
+      clock_(clock),
+      state_(state) {
+  Bind(application);
+}
+
+void ParameterPanel::Bind(forms::Application& application) {
+  forms::BindHandlers<ParameterPanel>(application, *this, kBindings);
+  // Every parameter's entry edit, from the panel's table of controls.
+  for (const ParameterControls& row : controls_.rows) {
+    if (!row.Typed()) continue;
+    row.entry->handlers.onKeyPress = [this, &row](char& key) { EditKeyPress(row, key); };
+    row.entry->handlers.onExit = [this, &row] { EditExit(row); };
+  }
+}
+
+void ParameterPanel::ReadParameters() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  const link::CommResult result = transactions.ReadHoldingRegisters(holding::kParameterBlockFirst,
+                                                                    holding::kParameterBlockCount);
+  // After a failed read the link still holds the data of the last good reply, which answered
+  // some other request: the mirror keeps its values instead.
+  if (result == link::kCommOk && link_.framing.ReplyData.byteCount >= kParameterBlockDataBytes) {
+    for (int32_t reg = 0; reg < drive::kParameterRegisters; ++reg) {
+      state_.ParameterMirror[Slot(reg)] = transactions.ReplyRegister(reg);
+    }
+  }
+  ReadParameterErrorWord();
+  ShowValues();
+  const bool counterClockwise = state_.ParameterMirror[Slot(holding::kCountDirection)] != 0;
+  controls_.directionBox.SetText(
+      std::string(counterClockwise ? drive::kCounterClockwiseItem : drive::kClockwiseItem));
+  ShowParameterLimits();
+  ShowSoftLimits();
+}
+
+void ParameterPanel::ReadParameterErrorWord() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  const link::CommResult result =
+      transactions.ReadInputRegisters(input::kParameterErrorWord, input::kParameterErrorCount);
+  // As for the block read: stale reply data of another request never becomes the error word.
+  if (result != link::kCommOk || link_.framing.ReplyData.byteCount < kErrorWordDataBytes) return;
+  state_.ParameterErrorWord =
+      (uint32_t{transactions.ReplyRegister(0)} << 16) | transactions.ReplyRegister(1);
+}
+
+void ParameterPanel::UpdateParameterMirror(int32_t reg, int32_t value) {
+  for (const ParameterControls& row : controls_.rows) {
+    if (row.parameter.reg != reg) continue;
+    if (row.parameter.width == ParameterWidth::Word16) {
+      state_.ParameterMirror[Slot(reg)] = value;
+    } else {
+      const auto bits = static_cast<uint32_t>(value);
+      state_.ParameterMirror[Slot(reg)] = static_cast<int32_t>(bits >> 16);
+      state_.ParameterMirror[Slot(reg) + 1] = static_cast<int32_t>(bits & 0xFFFF);
+    }
+    row.value.SetCaption(std::to_string(value));
+    return;
+  }
+}
+
+void ParameterPanel::ShowValues() {
+  for (const ParameterControls& row : controls_.rows) {
+    const int32_t reg = row.parameter.reg;
+    const int64_t value = row.parameter.width == ParameterWidth::Word16
+                              ? state_.ParameterMirror[Slot(reg)]
+                              : drive::MirrorLong(state_, reg);
+    row.value.SetCaption(std::to_string(value));
+  }
+}
+
+void ParameterPanel::ShowParameterLimits() {
+  state_.ParameterLimits =
+      drive::ComputeParameterLimits(state_.ParameterMirror[Slot(holding::kDistancePerRev)]);
+  for (const ParameterControls& row : controls_.rows) {
+    if (row.minimum == nullptr) continue;
+    const size_t slot = Slot(row.parameter.reg);
+    row.minimum->SetCaption(std::to_string(state_.ParameterLimits.minimum[slot]));
+    row.maximum->SetCaption(std::to_string(state_.ParameterLimits.maximum[slot]));
+  }
+}
+
+void ParameterPanel::ShowSoftLimits() {
+  // In 64 bits: a preset near the end of the 32-bit range plus its delta shows the true limit,
+  // not a wrapped one.
+  const int64_t preset = drive::MirrorLong(state_, holding::kPreset);
+  const int64_t plus = preset + drive::MirrorLong(state_, holding::kSoftLimitDeltaPos);
+  const int64_t minus = preset - drive::MirrorLong(state_, holding::kSoftLimitDeltaNeg);
+  controls_.softLimitPlus.SetCaption(std::to_string(plus));
+  controls_.softLimitMinus.SetCaption(std::to_string(minus));
+}
+
+void ParameterPanel::ShowSoftLimitsUnknown() {
+  controls_.softLimitMinus.SetCaption("???????");
+  controls_.softLimitPlus.SetCaption("???????");
+}
+
+void ParameterPanel::ParametersCycle() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  if (transactions.LinkBusy == 0) transactions.ReadStateRegister();
+  if (state_.ParameterErrorWord != state_.PaintedParameterErrorWord) {
+    state_.PaintedParameterErrorWord = state_.ParameterErrorWord;
+    PaintParameterErrors();
+  }
+}
+
+void ParameterPanel::PaintParameterErrors() {
+  for (const ParameterControls& row : controls_.rows) {
+    if (row.parameter.errorBit == drive::kNoErrorBit || row.entry == nullptr) continue;
+    const bool invalid = (state_.ParameterErrorWord >> row.parameter.errorBit & 1u) != 0;
+    row.entry->SetColor(invalid ? forms::Color::Red : forms::Color::Window);
+  }
+}
+
+void ParameterPanel::EditKeyPress(const ParameterControls& row, char& key) {
+  if (key != forms::kEnterKey) return;
+  state_.EditConfirmed = true;
+  Confirm(row);
+}
+
+void ParameterPanel::Confirm(const ParameterControls& row) {
+  forms::Control& edit = *row.entry;
+  if (drive::CheckNumericText(edit.Text()) != drive::kNumericTextAccepted) {
+    edit.SetText("");
+    return;
+  }
+  // A text that passed the check may still not convert (empty, a lone "-", out of range): the
+  // conversion error ends the handler here and the error box shows it; nothing is written.
+  const int32_t value = forms::StrToInt(edit.Text());
+  WriteParameter(row.parameter, value);
+  if (row.parameter.write == drive::WriteOperation::WriteLongThenPresetLoad) {
+    drive::PulseControlBit(link_.transactions, drive::control::kPresetLoad);
+    ReadParameters();
+    ReadParameterErrorWord();
+    edit.SetText("");
+    return;
+  }
+  edit.SetText("");
+  ReadParameters();
+  ReadParameterErrorWord();
+}
+
+void ParameterPanel::WriteParameter(const drive::ParameterRow& row, int32_t value) {
+  link::RegisterTransactions& transactions = link_.transactions;
+  switch (row.write) {
+    case drive::WriteOperation::WriteRegister:
+      transactions.WriteRegister(row.reg, value);
+      break;
+    case drive::WriteOperation::WriteLongRegister:
+    case drive::WriteOperation::WriteLongThenPresetLoad:
+      transactions.WriteLongRegister(row.reg, value);
+      break;
+    case drive::WriteOperation::None:
+      break;
+  }
+}
+
+void ParameterPanel::EditExit(const ParameterControls& row) {
+  // Text typed without Enter is discarded when the focus moves on.
+  if (!state_.EditConfirmed) row.entry->SetText("");
+  state_.EditConfirmed = false;
+}
+
+void ParameterPanel::ComboBox8Click() {
+  const bool clockwise = controls_.directionBox.Text() == drive::kClockwiseItem;
+  // The mirror update of the write shows the new direction; no full re-read follows.
+  link_.transactions.WriteRegister(holding::kCountDirection, clockwise ? 0 : 1);
+  ReadParameterErrorWord();
+}
+
+void ParameterPanel::SpeedButton8Click() {
+  drive::PulseControlBit(link_.transactions, drive::control::kStoreParameters);
+  clock_.Sleep(platform::Milliseconds(kFlashWaitMs));
+}
+
+void ParameterPanel::SpeedButton37Click() {
+  drive::PulseControlBit(link_.transactions, drive::control::kLoadDefaults);
+  clock_.Sleep(platform::Milliseconds(kFlashWaitMs));
+  ReadParameters();
+}
+
+}  // namespace kv8::parameters
