@@ -7,15 +7,10 @@
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
 #include "forms/UiEvent.h"
+#include "link/LineSettingNames.h"
 
 namespace kv8::connection {
 namespace {
-
-struct ParityName {
-  std::string_view text;
-  uint8_t code;
-};
-constexpr ParityName kParityNames[] = {{"no", 0}, {"odd", 1}, {"even", 2}};
 
 constexpr uint8_t kOneStopBit = 0;
 constexpr uint8_t kTwoStopBits = 2;
@@ -35,9 +30,7 @@ void Connection::TakePanelSettings() {
   state_.baudRate = forms::StrToInt(application_.Get("ComboBox3").Text());
   state_.byteSize = forms::StrToInt(application_.Get("ComboBox4").Text());
   const std::string& parity = application_.Get("ComboBox5").Text();
-  for (const ParityName& name : kParityNames) {
-    if (parity == name.text) state_.parityCode = name.code;
-  }
+  if (const auto code = link::ParityCode(parity)) state_.parityCode = *code;
   state_.stopBits = forms::StrToInt(application_.Get("ComboBox6").Text());
 }
 
