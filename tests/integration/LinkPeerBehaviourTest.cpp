@@ -45,13 +45,26 @@ struct Answer {
   Bytes bytes;
 };
 
+// The next request, waiting up to 3 s. While the link closes and reopens its port the master
+// side reports a hang-up, which only means: try again.
+bool HearRequest(testing::PseudoTerminal& pty) {
+  size_t heard = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (heard < kRequestBytes && std::chrono::steady_clock::now() < deadline) {
+    const size_t got = pty.Receive(kRequestBytes - heard, 50).size();
+    if (got == 0) std::this_thread::sleep_for(milliseconds(2));
+    heard += got;
+  }
+  return heard == kRequestBytes;
+}
+
 // Hears each 8-byte request on the master side and gives the next scripted answer.
 class ScriptedPtyPeer {
  public:
   ScriptedPtyPeer(testing::PseudoTerminal& pty, std::vector<Answer> script)
       : thread_([&pty, script = std::move(script)] {
           for (const Answer& answer : script) {
-            if (pty.Receive(kRequestBytes, 3000).size() != kRequestBytes) return;
+            if (!HearRequest(pty)) return;
             std::this_thread::sleep_for(answer.delay);
             if (!answer.bytes.empty()) pty.Send(answer.bytes);
           }
