@@ -8,15 +8,10 @@
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
+#include "link/LineSettingNames.h"
 
 namespace kv8::connection {
 namespace {
-
-struct ParityName {
-  std::string_view text;
-  uint8_t code;
-};
-constexpr ParityName kParityNames[] = {{"no", 0}, {"odd", 1}, {"even", 2}};
 
 constexpr uint8_t kOneStopBit = 0;
 constexpr uint8_t kTwoStopBits = 2;
@@ -72,10 +67,7 @@ void Connection::TakePanelSettings() {
   link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
   state_.baudRate = forms::StrToInt(controls_.baudRateBox.Text());
   state_.byteSize = forms::StrToInt(controls_.byteSizeBox.Text());
-  const std::string& parity = controls_.parityBox.Text();
-  for (const ParityName& name : kParityNames) {
-    if (parity == name.text) state_.parityCode = name.code;
-  }
+  if (const auto code = link::ParityCode(controls_.parityBox.Text())) state_.parityCode = *code;
   state_.stopBits = forms::StrToInt(controls_.stopBitsBox.Text());
 }
 

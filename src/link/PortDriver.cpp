@@ -151,6 +151,14 @@ CommResult PortDriver::ReadIntoReceiveBuffer(int port, uint32_t count) {
   return kCommOk;
 }
 
+CommResult PortDriver::DiscardInput(int port) {
+  PortRecord* record = Record(port);
+  if (record == nullptr || record->handle == nullptr || !record->handle->DiscardInput()) {
+    return kReadCallFailed;
+  }
+  return kCommOk;
+}
+
 CommResult PortDriver::ReadAcknowledge(int port, uint32_t count) {
   constexpr uint8_t kAcknowledge = '$';
   if (const CommResult read = ReadIntoReceiveBuffer(port, count); read != kCommOk) return read;

@@ -58,6 +58,8 @@ class PortDriver {
   // One platform read of `count` bytes into the port's receive buffer, its length in bytesRead.
   // 0, or kReadCallFailed (also for a count beyond the buffer, which is refused unread).
   CommResult ReadIntoReceiveBuffer(int port, uint32_t count);
+  // Drops whatever the port received and nobody read; 0, or kReadCallFailed.
+  CommResult DiscardInput(int port);
   // The ports the system offers, sorted as text without regard to case; one list reused by every
   // call.
   const std::vector<std::string>& ListSerialPorts();

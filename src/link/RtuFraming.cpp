@@ -21,6 +21,52 @@ uint8_t LowByte(int32_t value) {
   return static_cast<uint8_t>(value);
 }
 
+constexpr uint8_t kExceptionBit = 0x80;
+
+// What a reply of the expected length must repeat of its request, by function code: a read
+// states the byte count of the registers asked, a write echo names the register written.
+enum class ReplyCheck { ByteCount, EchoRegister };
+
+struct ReplyForm {
+  uint8_t function;
+  ReplyCheck check;
+};
+
+constexpr ReplyForm kReplyForms[] = {
+    {3, ReplyCheck::ByteCount},
+    {4, ReplyCheck::ByteCount},
+    {6, ReplyCheck::EchoRegister},
+    {16, ReplyCheck::EchoRegister},
+};
+
+enum class ReplyShape { Answer, Exception, Foreign };
+
+// Judges a reply whose CRC is good against the request it follows. The slave address is not
+// compared: a drive answering under another address is still heard.
+ReplyShape JudgeShape(const Frame& request, const Frame& reply) {
+  if (request.length < kRequestBytes) return ReplyShape::Foreign;
+  const uint8_t function = request.bytes[1];
+  if (reply.bytes[1] == (function | kExceptionBit)) return ReplyShape::Exception;
+  if (reply.bytes[1] != function) return ReplyShape::Foreign;
+  for (const ReplyForm& form : kReplyForms) {
+    if (form.function != function) continue;
+    switch (form.check) {
+      case ReplyCheck::ByteCount: {
+        const uint32_t registers = uint32_t{request.bytes[4]} << 8 | request.bytes[5];
+        return reply.bytes[2] == 2 * registers &&
+                       reply.bytes[2] + kReplyHeaderBytes + kCrcBytes == reply.length
+                   ? ReplyShape::Answer
+                   : ReplyShape::Foreign;
+      }
+      case ReplyCheck::EchoRegister:
+        return reply.bytes[2] == request.bytes[2] && reply.bytes[3] == request.bytes[3]
+                   ? ReplyShape::Answer
+                   : ReplyShape::Foreign;
+    }
+  }
+  return ReplyShape::Answer;
+}
+
 // The low byte of the CRC goes on the line first.
 void AppendCrc(Frame& frame, uint32_t crcAt) {
   const uint16_t crc = ModbusCrc16(frame.bytes.data(), crcAt);
@@ -44,6 +90,7 @@ CommResult RtuFraming::SendRequest(int32_t address, int32_t function, int32_t re
   CommResult result = kWriteFailed;
   if (PortRecord* record = driver_.Record(port)) {
     std::copy_n(RequestFrame.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
+    driver_.DiscardInput(port);
     result = driver_.WriteRawBytes(kRequestBytes, record->transmitBuffer.data(), port);
   }
   if (result == kCommOk) ++Counters.transmitted;
@@ -61,6 +108,8 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
   const int64_t valueEnd = kMultipleHeaderBytes + 2 * int64_t{count};
   if (byteCount < 0 || count < 0 || frameBytes > int64_t{kFrameBytes} ||
       valueEnd > int64_t{kFrameBytes} || (values == nullptr && count > 0)) {
+    // Nothing was asked, so no reply can answer it.
+    RequestFrame.length = 0;
     return kWriteFailed;
   }
 
@@ -81,6 +130,7 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
 
   // Written straight from the frame buffer and, unlike the other requests, not shown in the
   // monitor; its echo is.
+  driver_.DiscardInput(port);
   const CommResult result =
       driver_.WriteRawBytes(RequestFrame.length, RequestFrame.bytes.data(), port);
   if (result == kCommOk) ++Counters.transmitted;
@@ -94,26 +144,38 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
   }
   const PortRecord& record = *driver_.Record(port);
 
-  if (record.bytesRead < expected) {
+  // Every refusal below reopens the port and counts as an error: the technician reads line
+  // quality from that counter.
+  const auto refuse = [&](CommResult result) {
     ReopenPort(port);
     ++Counters.errors;
-    // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes
-    // it is whatever an earlier read left there.
-    return kReplyShort + record.receiveBuffer[1];
-  }
+    return result;
+  };
+  // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes it
+  // is whatever an earlier read left there.
+  if (record.bytesRead < expected) return refuse(kReplyShort + record.receiveBuffer[1]);
 
   std::copy_n(record.receiveBuffer.begin(), expected, ReplyFrame.bytes.begin());
   ReplyFrame.length = expected;
   const uint16_t received =
       static_cast<uint16_t>(ReplyFrame.bytes[expected - 1] << 8 | ReplyFrame.bytes[expected - 2]);
   if (received != ModbusCrc16(ReplyFrame.bytes.data(), expected - kCrcBytes)) {
-    ReopenPort(port);
-    return kCrcMismatch;
+    return refuse(kBadReply);
+  }
+  switch (JudgeShape(RequestFrame, ReplyFrame)) {
+    case ReplyShape::Answer:
+      break;
+    case ReplyShape::Exception:
+      // An exception that happens to have the expected length (a read of no registers) is
+      // reported as the short exception reply it normally is.
+      return refuse(kReplyShort + ReplyFrame.bytes[1]);
+    case ReplyShape::Foreign:
+      return refuse(kBadReply);
   }
 
   ++Counters.received;
-  // Only the CRC decides; the byte count is taken as the reply states it, but never more bytes
-  // are copied than the reply holds between its header and its CRC.
+  // A read's byte count matches its data here; a write echo's byte 2 is the register's high
+  // byte, so never more bytes are copied than the reply holds between its header and its CRC.
   const uint32_t available =
       expected >= kReplyHeaderBytes + kCrcBytes ? expected - kReplyHeaderBytes - kCrcBytes : 0;
   ReplyData.byteCount = std::min<uint32_t>(ReplyFrame.bytes[2], available);

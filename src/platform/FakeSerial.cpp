@@ -136,6 +136,12 @@ bool FakeSerialDevice::Write(const uint8_t* buffer, uint32_t count, uint32_t& by
   return !closed_ && line_.Write(buffer, count, bytesWritten);
 }
 
+bool FakeSerialDevice::DiscardInput() {
+  if (closed_) return false;
+  line_.DropArrivedBytes();
+  return true;
+}
+
 bool FakeSerialDevice::Close() {
   if (closed_) return false;
   if (!line_.Close()) return false;

@@ -59,6 +59,7 @@ class FakeLine {
   bool SetLineSettings(const LineSettings& settings);
   bool Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead);
   bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten);
+  // What has arrived by now and was not read is lost; what is still on the wire arrives later.
   void DropArrivedBytes();
 
   VirtualClock& clock_;
@@ -87,6 +88,7 @@ class FakeSerialDevice final : public SerialDevice {
   bool SetQueueSizes(uint32_t receiveBytes, uint32_t transmitBytes) override;
   bool Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) override;
   bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) override;
+  bool DiscardInput() override;
   bool Close() override;
 
  private:

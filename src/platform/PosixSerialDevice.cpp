@@ -188,14 +188,17 @@ void RequestLowLatency(int fd) {
   ioctl(fd, TIOCSSERIAL, &serial);
 }
 
+// For a terminal this device made exclusive: the mark stays on a tty whose other side (a pty
+// master) is still open, and would make our own reopen fail. A terminal that someone else holds
+// is only closed: clearing the mark would open it to everyone while its holder still uses it.
 void Release(int fd) {
-  // The exclusive mark stays on a tty whose other side (a pty master) is still open; it would
-  // make our own reopen fail.
   ioctl(fd, TIOCNXCL);
   ::close(fd);
 }
 
-enum class PollOutcome { Ready, TimedOut, Failed };
+// ReadyHungUp: readable, but the line reported a hang-up or error too; what is still queued can be
+// read, and then the line is dead (a hung-up tty reads 0 bytes, a pty whose master closed EIO).
+enum class PollOutcome { Ready, ReadyHungUp, TimedOut, Failed };
 
 // Waits for `events` until the deadline (none: without limit). A hang-up or error without the
 // readiness asked for is a failure, so a dead line never turns into a busy loop.
@@ -218,7 +221,9 @@ PollOutcome WaitFor(int fd, short events, std::optional<SteadyClock::time_point>
       return PollOutcome::Failed;
     }
     if (ready == 0) continue;  // the deadline check above ends the wait
-    if ((entry.revents & events) != 0) return PollOutcome::Ready;
+    const bool hungUp = (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if ((entry.revents & events) != 0)
+      return hungUp ? PollOutcome::ReadyHungUp : PollOutcome::Ready;
     return PollOutcome::Failed;
   }
 }
@@ -242,7 +247,7 @@ std::unique_ptr<PosixSerialDevice> PosixSerialDevice::Open(const std::string& pa
   // second user of this class running as root.
   if (tcgetattr(fd, &initial) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
       ioctl(fd, TIOCEXCL) != 0) {
-    Release(fd);
+    ::close(fd);
     return nullptr;
   }
   // Raw at once, so that nothing is echoed back onto the line before the settings are applied;
@@ -342,8 +347,12 @@ bool PosixSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRea
       lastByteAt = SteadyClock::now();
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    // read() giving 0 after readiness, or EIO: the other side hung up.
+    if (n < 0 && errno == EINTR) continue;
+    // With VMIN = VTIME = 0, read() gives 0 (or EAGAIN) when the bytes poll() saw were flushed
+    // meanwhile (the other side discarded its output): nothing is there yet, the line is still
+    // up. Only a hang-up (poll's POLLHUP or POLLERR, read's EIO) ends the read as failed.
+    const bool nothingThere = n == 0 || (n < 0 && errno == EAGAIN);
+    if (nothingThere && outcome == PollOutcome::Ready) continue;
     return false;
   }
   return true;
@@ -368,6 +377,10 @@ bool PosixSerialDevice::Write(const uint8_t* buffer, uint32_t count, uint32_t& b
     return false;
   }
   return true;
+}
+
+bool PosixSerialDevice::DiscardInput() {
+  return IsOpen() && tcflush(fd_, TCIFLUSH) == 0;
 }
 
 bool PosixSerialDevice::Close() {

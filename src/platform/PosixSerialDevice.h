@@ -35,6 +35,7 @@ class PosixSerialDevice final : public SerialDevice {
   bool SetQueueSizes(uint32_t receiveBytes, uint32_t transmitBytes) override;
   bool Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) override;
   bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) override;
+  bool DiscardInput() override;
   bool Close() override;
 
   bool IsPseudoTerminal() const { return pseudoTerminal_; }

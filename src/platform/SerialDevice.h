@@ -63,6 +63,8 @@ class SerialDevice {
   virtual bool SetQueueSizes(uint32_t receiveBytes, uint32_t transmitBytes) = 0;
   virtual bool Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) = 0;
   virtual bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) = 0;
+  // Drops every byte received and not yet read; bytes still on their way arrive afterwards.
+  virtual bool DiscardInput() = 0;
   // On false the platform refused and the device stays open and usable.
   virtual bool Close() = 0;
 };

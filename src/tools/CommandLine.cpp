@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "link/LineSettingNames.h"
 #include "platform/NumberText.h"
 
 namespace kv8::tools {
@@ -104,20 +105,10 @@ constexpr CommandForm kCommands[] = {
     {"state", CtlCommand::State, 0, ParseNothing},
 };
 
-struct ParityName {
-  std::string_view name;
-  uint8_t code;
-};
-
-// The texts of the serial panel's parity list.
-constexpr ParityName kParityNames[] = {{"no", 0}, {"odd", 1}, {"even", 2}};
-
 bool SetParity(CtlOptions& options, std::string_view text, std::string& error) {
-  for (const ParityName& parity : kParityNames) {
-    if (parity.name == text) {
-      options.parityCode = parity.code;
-      return true;
-    }
+  if (const auto code = link::ParityCode(text)) {
+    options.parityCode = *code;
+    return true;
   }
   error = "bad --parity '" + std::string(text) + "': expected even, odd or no";
   return false;

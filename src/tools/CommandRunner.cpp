@@ -30,20 +30,55 @@ std::string LineText(const CtlOptions& options) {
          (options.stopBitsCode == 2 ? "2" : "1");
 }
 
+struct ExceptionName {
+  uint8_t code;
+  const char* text;
+};
+
+// The Modbus exception codes.
+constexpr ExceptionName kExceptionNames[] = {
+    {1, "illegal function"},
+    {2, "illegal data address"},
+    {3, "illegal data value"},
+    {4, "server device failure"},
+    {5, "acknowledge"},
+    {6, "server device busy"},
+    {8, "memory parity error"},
+    {10, "gateway path unavailable"},
+    {11, "gateway target device failed to respond"},
+};
+
+std::string ExceptionText(uint8_t code) {
+  std::string text = "exception " + std::to_string(code);
+  for (const ExceptionName& name : kExceptionNames) {
+    if (name.code == code) text += std::string(": ") + name.text;
+  }
+  return text;
+}
+
+// A short reply's result carries byte 1 of the receive buffer, which is left from an earlier
+// read when fewer than two bytes came: the bytes the read delivered decide what is said.
+std::string ExplainShortReply(const link::PortRecord& record) {
+  constexpr uint8_t kExceptionBit = 0x80;
+  constexpr uint32_t kExceptionCodeAt = 2;
+  if (record.bytesRead < 2) return "no reply";
+  if ((record.receiveBuffer[1] & kExceptionBit) != 0 && record.bytesRead > kExceptionCodeAt) {
+    return "the node answered with " + ExceptionText(record.receiveBuffer[kExceptionCodeAt]);
+  }
+  return "a reply shorter than expected";
+}
+
 // What a failed transaction's result says, for the person reading the message.
-std::string Explain(link::CommResult result) {
+std::string Explain(link::CommResult result, const link::PortRecord& record) {
   std::string text;
   if ((result & link::kWriteFailed) != 0) text += "the request could not be written; ";
   const link::CommResult reply = result & 0xFFFF;
   if (reply == link::kReadCallFailed) {
     text += "the port failed to read";
-  } else if (reply == link::kCrcMismatch) {
-    text += "the reply had a wrong CRC";
+  } else if (reply == link::kBadReply) {
+    text += "the reply had a wrong CRC or did not answer the request";
   } else if (reply >= link::kReplyShort && reply <= link::kReplyShort + 0xFF) {
-    const int functionByte = reply - link::kReplyShort;
-    text += (functionByte & 0x80) != 0
-                ? "the node answered with exception function " + Hex(functionByte, 2)
-                : "no reply, or a reply shorter than expected";
+    text += ExplainShortReply(record);
   } else if (reply != 0) {
     text += "unexpected result";
   }
@@ -153,7 +188,8 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
 
   out << "result " << ResultText(result) << '\n';
   if (result != link::kCommOk) {
-    err << "kv8ctl: node " << options.node << " on " << port << ": " << Explain(result) << '\n';
+    err << "kv8ctl: node " << options.node << " on " << port << ": "
+        << Explain(result, driver.PortTable[kPort]) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;

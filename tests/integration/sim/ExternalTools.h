@@ -42,6 +42,25 @@ inline bool HaveCommand(const std::string& probe) {
   return RunCommand(probe + " >/dev/null 2>&1").exitCode == 0;
 }
 
+inline bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+}  // namespace kv8::sim::testing
+
+// An independent peer that is missing skips its test on a developer's machine; under CI
+// (CI=true) it fails it, so that a conformance check never passes by not running.
+#define KV8_REQUIRE_PEER(probe, what)                                            \
+  do {                                                                           \
+    if (!::kv8::sim::testing::HaveCommand(probe)) {                              \
+      if (::kv8::sim::testing::UnderCi()) GTEST_FAIL() << what << " is missing"; \
+      GTEST_SKIP() << what << " is not installed";                               \
+    }                                                                            \
+  } while (false)
+
+namespace kv8::sim::testing {
+
 // mbpoll prints one "[address]: <tab>value" line per register.
 inline std::vector<long> MbpollValues(const std::string& output) {
   std::vector<long> values;

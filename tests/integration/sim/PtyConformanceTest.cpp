@@ -62,7 +62,7 @@ class PtyConformanceTest : public ::testing::Test {
 };
 
 TEST_F(PtyConformanceTest, MbpollReadsTheStatusBlockAndTheIdentity) {
-  if (!testing::HaveCommand("command -v mbpoll")) GTEST_SKIP() << "mbpoll is not installed";
+  KV8_REQUIRE_PEER("command -v mbpoll", "mbpoll");
   const auto status = RunCommand(Mbpoll("-t 3 -r 0 -c 16"));
   ASSERT_EQ(status.exitCode, 0) << status.output;
   const std::vector<long> values = MbpollValues(status.output);
@@ -80,7 +80,7 @@ TEST_F(PtyConformanceTest, MbpollReadsTheStatusBlockAndTheIdentity) {
 }
 
 TEST_F(PtyConformanceTest, MbpollWritesAParameterWithFc06AndTheTargetWithFc16) {
-  if (!testing::HaveCommand("command -v mbpoll")) GTEST_SKIP() << "mbpoll is not installed";
+  KV8_REQUIRE_PEER("command -v mbpoll", "mbpoll");
   const auto parameter = RunCommand(Mbpoll("-t 4 -r 13") + " 1500");
   ASSERT_EQ(parameter.exitCode, 0) << parameter.output;
   // A 32-bit value, high word first, in one write of two registers.
@@ -96,7 +96,7 @@ TEST_F(PtyConformanceTest, MbpollWritesAParameterWithFc06AndTheTargetWithFc16) {
 }
 
 TEST_F(PtyConformanceTest, MbpollSeesTheExceptionForRegistersTheDriveLacks) {
-  if (!testing::HaveCommand("command -v mbpoll")) GTEST_SKIP() << "mbpoll is not installed";
+  KV8_REQUIRE_PEER("command -v mbpoll", "mbpoll");
   const auto beyond = RunCommand(Mbpoll("-t 3 -r 17 -c 2"));
   EXPECT_NE(beyond.output.find("Illegal data address"), std::string::npos) << beyond.output;
   StopServer();
@@ -104,9 +104,8 @@ TEST_F(PtyConformanceTest, MbpollSeesTheExceptionForRegistersTheDriveLacks) {
 }
 
 TEST_F(PtyConformanceTest, PymodbusReadsAndWritesLikeTheTool) {
-  if (!testing::HaveCommand("/usr/bin/python3 -c 'import pymodbus.client, serial'")) {
-    GTEST_SKIP() << "pymodbus or pyserial is not installed for /usr/bin/python3";
-  }
+  KV8_REQUIRE_PEER("/usr/bin/python3 -c 'import pymodbus.client, serial, serial_asyncio'",
+                   "pymodbus, pyserial or serial-asyncio for /usr/bin/python3");
   const auto run = RunCommand(std::string("timeout 60 /usr/bin/python3 ") + PYMODBUS_MASTER_PATH +
                               " " + pty_->SlavePath());
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -105,7 +105,7 @@ TEST_F(SimProcessTest, EndsCleanlyOnSigintWithAClientStillAttached) {
 }
 
 TEST_F(SimProcessTest, AnswersMbpoll) {
-  if (!testing::HaveCommand("command -v mbpoll")) GTEST_SKIP() << "mbpoll is not installed";
+  KV8_REQUIRE_PEER("command -v mbpoll", "mbpoll");
   auto sim = Start({"--model", "33", "--sw", "2.1"});
   const auto port = sim->ReadLine(10000);
   ASSERT_TRUE(port);

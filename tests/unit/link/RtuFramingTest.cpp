@@ -86,7 +86,21 @@ TEST_F(RtuFramingTest, EachReplyFailureHasItsResultCountersReopenAndMonitorCalls
        0,
        0,
        {0}},
-      {"CRC bytes swapped", answer(swappedCrc), kCrcMismatch, true, 0, 0, {0}},
+      {"CRC bytes swapped", answer(swappedCrc), kBadReply, true, 0, 1, {0}},
+      {"another function code",
+       answer(WithCrc({0x01, 0x04, 0x04, 0x00, 0x2A, 0x00, 0x2B})),
+       kBadReply,
+       true,
+       0,
+       1,
+       {0}},
+      {"byte count of another read",
+       answer(WithCrc({0x01, 0x03, 0x06, 0x00, 0x2A, 0x00, 0x2B})),
+       kBadReply,
+       true,
+       0,
+       1,
+       {0}},
       {"exception reply", answer(WithCrc({0x01, 0x83, 0x02})), 0x383, true, 0, 1, {0}},
       {"reply cut short", answer({good.begin(), good.begin() + 6}), 0x303, true, 0, 1, {0}},
       {"silent slave", [](testsupport::LinkTestBench&) {}, 0x300, true, 0, 1, {0}},
@@ -120,6 +134,61 @@ TEST_F(RtuFramingTest, EachReplyFailureHasItsResultCountersReopenAndMonitorCalls
     line.FailReads(false);
     DrainLine();
   }
+}
+
+// Input queued before a request is written cannot answer it: a late reply of the previous request
+// is discarded, whatever its shape, and so is noise.
+TEST_F(RtuFramingTest, ReplyQueuedBeforeTheRequestIsDiscarded) {
+  line.TransmitToDevice(WithCrc({0x01, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}));
+  clock.Sleep(Milliseconds(50));
+  EXPECT_EQ(ReadTwoRegisters(), 0x300);
+  EXPECT_EQ(framing().Counters.received, 0);
+
+  DrainLine();
+  line.TransmitToDevice(std::vector<uint8_t>{0x00, 0xFF});
+  clock.Sleep(Milliseconds(50));
+  peer.Answer(WithCrc({0x01, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}));
+  EXPECT_EQ(ReadTwoRegisters(), kCommOk);
+  EXPECT_EQ(ReplyDataBytes(4), (std::vector<uint8_t>{0x00, 0x2A, 0x00, 0x2B}));
+}
+
+// Each write echo must name the register written; a read of no registers that draws an
+// exception of exactly the expected length is reported as the exception it is.
+TEST_F(RtuFramingTest, WriteEchoAndFullLengthExceptionAreJudgedAgainstTheRequest) {
+  struct Case {
+    const char* name;
+    std::function<void()> send;
+    std::vector<uint8_t> reply;
+    CommResult result;
+  };
+  const int32_t values[] = {1, 2};
+  const Case cases[] = {
+      {"echo of the register", [&] { framing().SendRequest(1, 6, 13, 1500, 0); },
+       WithCrc({0x01, 0x06, 0x00, 0x0D, 0x05, 0xDC}), kCommOk},
+      {"echo of another register", [&] { framing().SendRequest(1, 6, 13, 1500, 0); },
+       WithCrc({0x01, 0x06, 0x00, 0x0E, 0x05, 0xDC}), kBadReply},
+      {"multiple write echo of another first register",
+       [&] { framing().SendWriteMultipleRequest(1, 16, 18, 2, 4, values, 0); },
+       WithCrc({0x01, 0x10, 0x00, 0x13, 0x00, 0x02}), kBadReply},
+      {"read echoed as a write", [&] { framing().SendRequest(1, 3, 0, 1, 0); },
+       WithCrc({0x01, 0x06, 0x00, 0x00, 0x00, 0x01}), kBadReply},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    framing().Counters = {};
+    c.send();
+    clock.Sleep(Milliseconds(50));
+    line.TransmitToDevice(c.reply);
+    clock.Sleep(Milliseconds(50));
+    EXPECT_EQ(framing().ReceiveReply(0, static_cast<uint32_t>(c.reply.size())), c.result);
+    EXPECT_EQ(framing().Counters.errors, c.result == kCommOk ? 0 : 1);
+    DrainLine();
+  }
+  framing().SendRequest(1, 4, 0, 0, 0);
+  line.TransmitToDevice(WithCrc({0x01, 0x84, 0x03}));
+  clock.Sleep(Milliseconds(50));
+  EXPECT_EQ(framing().ReceiveReply(0, 5), 0x384);
+  EXPECT_EQ(framing().Counters.received, 0);
 }
 
 TEST_F(RtuFramingTest, RepliesPassTheMonitorOnlyWhileTheLogWindowIsOpen) {
@@ -237,33 +306,36 @@ TEST_F(RtuFramingTest, ReplyLengthOutsideTheFrameBufferIsRefusedUnread) {
     EXPECT_EQ(line.OpenCount(), 1);
   }
   clock.Sleep(Milliseconds(1000));
-  EXPECT_EQ(framing().ReceiveReply(0, kFrameBytes), kCrcMismatch);
+  EXPECT_EQ(framing().ReceiveReply(0, kFrameBytes), kBadReply);
   EXPECT_EQ(framing().ReplyFrame.length, kFrameBytes);
-}
-
-TEST_F(RtuFramingTest, ByteCountBeyondTheReplyCopiesOnlyTheBytesThatArrived) {
-  framing().ReplyData.data.fill(0xEE);
-  peer.Answer(WithCrc({0x01, 0x03, 0xFF, 0x11, 0x22, 0x33, 0x44}));
-  EXPECT_EQ(ReadTwoRegisters(), kCommOk);
-  EXPECT_EQ(framing().ReplyData.byteCount, 4u);
-  EXPECT_EQ(ReplyDataBytes(5), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0xEE}));
 }
 
 TEST_F(RtuFramingTest, WriteEchoCopiesAsManyBytesAsTheRegisterHighByteSays) {
   struct Case {
     const char* name;
+    std::function<void()> send;
     std::vector<uint8_t> echo;
     uint32_t byteCount;
     std::vector<uint8_t> data;
   };
+  const int32_t bootEntry[] = {0x424F, 0x4F54};
   const Case cases[] = {
-      {"single write to 41", WithCrc({0x01, 0x06, 0x00, 0x29, 0x00, 0x04}), 0, {0xAA, 0xBB}},
-      {"boot entry write to 256", WithCrc({0x01, 0x10, 0x01, 0x00, 0x00, 0x02}), 1, {0x00, 0xBB}},
+      {"single write to 41",
+       [&] { framing().SendRequest(1, 6, 41, 4, 0); },
+       WithCrc({0x01, 0x06, 0x00, 0x29, 0x00, 0x04}),
+       0,
+       {0xAA, 0xBB}},
+      {"boot entry write to 256",
+       [&] { framing().SendWriteMultipleRequest(1, 16, 256, 2, 4, bootEntry, 0); },
+       WithCrc({0x01, 0x10, 0x01, 0x00, 0x00, 0x02}),
+       1,
+       {0x00, 0xBB}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     framing().ReplyData.data[0] = 0xAA;
     framing().ReplyData.data[1] = 0xBB;
+    c.send();
     line.TransmitToDevice(c.echo);
     EXPECT_EQ(framing().ReceiveReply(0, 8), kCommOk);
     EXPECT_EQ(framing().ReplyData.byteCount, c.byteCount);

@@ -95,6 +95,16 @@ TEST_F(FakeSerialTest, BytesQueuedAtCloseAreLostAndTheLineIsExclusive) {
   EXPECT_EQ(system.Open("NOPE"), nullptr);
 }
 
+TEST_F(FakeSerialTest, DiscardInputDropsWhatArrivedButNotWhatIsStillOnTheWire) {
+  line.TransmitToDevice(std::vector<uint8_t>{1, 2, 3, 4});
+  clock.Sleep(Duration(2 * kCharacterUs + kCharacterUs / 2));
+  ASSERT_TRUE(device->DiscardInput());
+  EXPECT_EQ(Read(4), 2u);
+  EXPECT_EQ(buffer, (std::vector<uint8_t>{3, 4}));
+  ASSERT_TRUE(device->Close());
+  EXPECT_FALSE(device->DiscardInput());
+}
+
 TEST_F(FakeSerialTest, RefusedSettingFailsOnlyWhenItChanges) {
   line.RefuseSetting(FakeLine::Setting::Parity, true);
   LineSettings settings;

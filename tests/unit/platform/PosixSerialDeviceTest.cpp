@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -147,6 +150,38 @@ TEST_F(PosixSerialDeviceTest, OpenIsExclusive) {
   EXPECT_NE(again, nullptr) << "closing gives the port free again";
 }
 
+// What the other side sent before the discard is gone; what it sends afterwards is read.
+TEST_F(PosixSerialDeviceTest, DiscardInputDropsOnlyWhatHasArrived) {
+  ASSERT_TRUE(pty_.Send({0x01, 0x04, 0x04}));
+  std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_TRUE(device_->DiscardInput());
+  ASSERT_TRUE(pty_.Send({0x01, 0x06}));
+  EXPECT_EQ(ReadFromDevice(2), (std::vector<uint8_t>{0x01, 0x06}));
+}
+
+// The other side flushing its output while a read waits can leave poll() saying "readable" and
+// read() finding nothing: no byte yet, the line is still up.
+TEST_F(PosixSerialDeviceTest, InputFlushedByTheOtherSideIsNoHangUp) {
+  std::atomic<bool> done{false};
+  std::thread flusher([this, &done] {
+    const auto end = SteadyClock::now() + milliseconds(300);
+    while (SteadyClock::now() < end) {
+      pty_.Send({0x55});
+      tcflush(pty_.MasterFd(), TCOFLUSH);
+    }
+    done = true;
+  });
+  // Reads until the flusher stops; each read ends on its count or a 15 ms gap.
+  bool ok = true;
+  while (ok && !done)
+    ReadFromDevice(64, &ok);
+  flusher.join();
+  EXPECT_TRUE(ok);
+  ASSERT_TRUE(pty_.Send({0xA1, 0xA2}));
+  EXPECT_EQ(ReadFromDevice(2, &ok), (std::vector<uint8_t>{0xA1, 0xA2}));
+  EXPECT_TRUE(ok);
+}
+
 TEST_F(PosixSerialDeviceTest, ClosedDeviceRefusesEverything) {
   ASSERT_TRUE(device_->Close());
   EXPECT_FALSE(device_->Close());
@@ -268,6 +303,22 @@ TEST_P(RefusedSettingTest, LeavesDeviceAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Posix, RefusedSettingTest, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A second opener that is refused (as root it gets as far as the lock) must not clear the
+// holder's exclusive mark on its way out.
+TEST(PosixSerialDeviceOpenTest, RefusedOpenLeavesTheHolderExclusive) {
+  testing::PseudoTerminal pty;
+  ASSERT_TRUE(pty.IsOpen());
+  const int probe = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  auto holder = PosixSerialDevice::Open(pty.SlavePath());
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(PosixSerialDevice::Open(pty.SlavePath()), nullptr);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(probe, TIOCGEXCL, &exclusive), 0);
+  EXPECT_NE(exclusive, 0);
+  ::close(probe);
+}
 
 TEST(PosixSerialDeviceOpenTest, RefusesMissingDeviceAndNonTerminal) {
   EXPECT_EQ(PosixSerialDevice::Open("/dev/kv8-no-such-port"), nullptr);

@@ -97,19 +97,43 @@ TEST_F(CommandRunnerTest, DefaultsToEvenParityAndFirstListedPort) {
             "result 0x00000000\n");
 }
 
-TEST_F(CommandRunnerTest, ExceptionReplyFailsWithItsResult) {
-  reply = [](const Bytes&) { return WithCrc({0x01, 0x84, 0x02}); };
-  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 100 16"), kExitFailed);
-  EXPECT_EQ(out.str(), "result 0x00000384\n");
-  EXPECT_NE(err.str().find("/dev/ttyKV8"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find("exception"), std::string::npos) << err.str();
+// A failed reply is explained from the bytes that came, not from the result alone: with fewer
+// than two bytes the result's function byte is left over from an earlier read.
+struct FailedReplyCase {
+  const char* name;
+  Bytes answer;
+  const char* result;
+  const char* explanation;
+};
+
+const FailedReplyCase kFailedReplies[] = {
+    {"exception2", WithCrc({0x01, 0x84, 0x02}), "result 0x00000384\n",
+     "node 1 on /dev/ttyKV8: the node answered with exception 2: illegal data address\n"},
+    {"unnamed_exception", WithCrc({0x01, 0x84, 0x42}), "result 0x00000384\n",
+     "the node answered with exception 66\n"},
+    {"silence", {}, "result 0x00000300\n", "/dev/ttyKV8: no reply\n"},
+    {"one_byte", {0x01}, "result 0x00000300\n", "/dev/ttyKV8: no reply\n"},
+    {"cut_short",
+     {0x01, 0x04, 0x20, 0x00},
+     "result 0x00000304\n",
+     "a reply shorter than expected\n"},
+    {"foreign_function", WithCrc({0x01, 0x03, 0x04, 0x00, 0x11, 0x00, 0x22}), "result 0x00000200\n",
+     "did not answer the request\n"},
+};
+
+class FailedReplyTest : public CommandRunnerTest,
+                        public ::testing::WithParamInterface<FailedReplyCase> {};
+
+TEST_P(FailedReplyTest, IsExplainedByWhatArrived) {
+  const FailedReplyCase& c = GetParam();
+  reply = [&c](const Bytes&) { return c.answer; };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 100 2"), kExitFailed);
+  EXPECT_EQ(out.str(), c.result);
+  EXPECT_NE(err.str().find(c.explanation), std::string::npos) << err.str();
 }
 
-TEST_F(CommandRunnerTest, SilentNodeFails) {
-  EXPECT_EQ(Run("--port /dev/ttyKV8 write 13 1500"), kExitFailed);
-  EXPECT_EQ(requests.size(), 1u);
-  EXPECT_EQ(out.str(), "result 0x00000300\n");
-}
+INSTANTIATE_TEST_SUITE_P(CommandRunner, FailedReplyTest, ::testing::ValuesIn(kFailedReplies),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandRunnerTest, MissingPortIsNamedInTheMessage) {
   EXPECT_EQ(Run("--port /dev/ttyNONE identity"), kExitFailed);
