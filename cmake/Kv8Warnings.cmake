@@ -7,6 +7,10 @@ if(KV8_SANITIZE)
                          -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(kv8_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KV8_FUZZ)
+  # Coverage for the fuzzer in the libraries too, not only in the fuzz targets' own files.
+  target_compile_options(kv8_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # kv8_add_library(NAME SOURCES... DEPENDS deps...): one static library per folder of src/.
 function(kv8_add_library name)
