@@ -17,6 +17,7 @@ struct LanguageMessages {
   std::string MsgFileOpened;
   std::string MsgNoFileSelected;
   std::string MsgComOpenError;
+  std::string MsgLogWriteError;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

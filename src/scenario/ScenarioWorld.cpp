@@ -37,6 +37,13 @@ void ScenarioWorld::Start() {
   host_ = std::make_unique<platform::FixedHostInfo>(hostName_);
   tool_ = std::make_unique<ui::Tool>(ui::ToolPlatform{clock_, serial_, *host_}, settings_);
   startTime_ = clock_.Now();
+  // The log file's time stamps count from 00:00.00 at start, so that files can be checked.
+  tool_->monitor.LocalTime = [this] {
+    const int64_t hundredths = TimeSinceStart().count() / 10'000;
+    return diagnostics::TimeOfDay{static_cast<int>(hundredths / 6000 % 60),
+                                  static_cast<int>(hundredths / 100 % 60),
+                                  static_cast<int>(hundredths % 100)};
+  };
   tool_->Start();
 }
 

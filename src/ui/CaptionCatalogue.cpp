@@ -124,6 +124,8 @@ const MessageRow kMessages[] = {
      "No file selected"},
     {&LanguageMessages::MsgComOpenError, "MsgComOpenError", "Errore apertura COM",
      "Error in open COM"},
+    {&LanguageMessages::MsgLogWriteError, "MsgLogWriteError", "Errore scrittura file",
+     "Error writing file"},
 };
 
 }  // namespace

@@ -44,6 +44,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),
+      monitor(application, link, language, monitorState),
       loop(application, platform.clock) {
   forms::BindHandlers<Tool>(application, *this, kBindings);
 
@@ -54,6 +55,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
+  link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 

@@ -13,6 +13,8 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
+#include "diagnostics/MessageMonitor.h"
+#include "diagnostics/MonitorState.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
@@ -87,6 +89,7 @@ class Tool {
   drive::ParameterState parameterState;
   operation::MotionState motionState;
   operation::OperatingState operatingState;
+  diagnostics::MonitorState monitorState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
@@ -95,6 +98,7 @@ class Tool {
   operation::PositionProgram program;
   operation::MotionCommands motionCommands;
   operation::OperatingMode operatingMode;
+  diagnostics::MessageMonitor monitor;
 
   forms::ToolLoop loop;
 

@@ -43,17 +43,11 @@ void ProgressView::Render(Property property, const forms::PropertyValue& value) 
 }
 
 AnimateView::AnimateView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
-    : WidgetView(control, parentArea, sink) {
-  widget_->setTextVisible(false);
-  widget_->setRange(0, 1);
-  widget_->setValue(0);
-  widget_->setFixedWidth(80);
-}
+    : WidgetView(control, parentArea, sink) {}
 
 void AnimateView::Render(Property property, const forms::PropertyValue& value) {
   if (property == Property::Active) {
-    // A range of 0 to 0 makes the bar move by itself.
-    widget_->setRange(0, AsBool(value) ? 0 : 1);
+    widget_->SetRunning(AsBool(value));
     return;
   }
   ControlView::Render(property, value);

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "gui/views/WidgetView.h"
+#include "gui/widgets/FileCopyAnimation.h"
 #include "gui/widgets/Lamp.h"
 
 namespace kv8::gui {
@@ -23,8 +24,8 @@ class ProgressView final : public WidgetView<QProgressBar> {
   void Render(forms::Property property, const forms::PropertyValue& value) override;
 };
 
-// The platform's file-copy animation: a busy bar that moves while the animation is active.
-class AnimateView final : public WidgetView<QProgressBar> {
+// The file-copy animation, moving while the animation is active.
+class AnimateView final : public WidgetView<FileCopyAnimation> {
  public:
   AnimateView(const forms::Control& control, QWidget* parentArea, InputSink& sink);
 

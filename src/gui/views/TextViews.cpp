@@ -142,6 +142,8 @@ MemoView::MemoView(const forms::Control& control, QWidget* parentArea, InputSink
     : WidgetView(control, parentArea, sink) {
   widget_->setReadOnly(true);
   widget_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A log of 100 000 lines and more: no undo history, and each line laid out once as it comes.
+  widget_->setUndoRedoEnabled(false);
   QFont fixed = widget_->font();
   fixed.setFamily(QStringLiteral("DejaVu Sans Mono"));
   fixed.setStyleHint(QFont::Monospace);
