@@ -22,6 +22,7 @@
 #include "operation/OperatingMode.h"
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
+#include "operation/ProgramState.h"
 #include "parameters/ParameterPanel.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -87,6 +88,7 @@ class Tool {
   drive::ParameterState parameterState;
   operation::MotionState motionState;
   operation::OperatingState operatingState;
+  operation::ProgramState programState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
