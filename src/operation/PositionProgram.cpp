@@ -60,8 +60,6 @@ ProgramControls ProgramControls::Find(forms::Application& application) {
       .enableProgramBox = application.Get("CheckBox6"),  // "Abilita programma"
       .continuousBox = application.Get("CheckBox11"),    // "ciclo continuo"
       .resetButton = application.Get("Button2"),         // "Reset Prg."
-      .loadButton = application.Get("SpeedButton7"),     // "Load progr."
-      .saveButton = application.Get("SpeedButton9"),     // "Save progr."
       .currentStep = application.Get("Label86"),         // beside "passo attuale : "
       .waitCaption = application.Get("Label99"),         // "Wait :"
       .waitSeconds = application.Get("Label45"),

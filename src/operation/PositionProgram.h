@@ -26,8 +26,6 @@ struct ProgramControls {
   forms::Control& enableProgramBox;
   forms::Control& continuousBox;
   forms::Control& resetButton;
-  forms::Control& loadButton;
-  forms::Control& saveButton;
   forms::Control& currentStep;
   forms::Control& waitCaption;
   forms::Control& waitSeconds;
