@@ -79,6 +79,26 @@ class Tour {
     }
   }
 
+  // A two-step program under way, so that the pictures show the program box with its colours.
+  void BuildProgram() {
+    Do([this] {
+      Post(UiEvent::Click("CheckBox6"));
+      for (const char* box : {"CheckBox7", "CheckBox9"})
+        Post(UiEvent::Click(box));
+      const struct {
+        const char* edit;
+        const char* text;
+      } entries[] = {{"Edit13", "4000"}, {"Edit9", "1"}, {"Edit27", "-4000"}, {"Edit29", "2"}};
+      for (const auto& entry : entries) {
+        Post(UiEvent::Type(entry.edit, entry.text));
+        Post(UiEvent::Key(entry.edit, kv8::forms::kEnterKey));
+      }
+      Post(UiEvent::Leave("Edit29"));
+      Post(UiEvent::Click("CheckBox11"));
+      Post(UiEvent::Click("SpeedButton3"));
+    });
+  }
+
   void Plan() {
     Wait(kSettleMs);
     Shot("Form1", "01-serial-disconnected.png");
@@ -99,6 +119,7 @@ class Tour {
     }
     Shot("Form1", "02-serial-connected.png");
     Open("CategoryPanel2");
+    BuildProgram();
     Shot("Form1", "03-operating.png");
     Open("CategoryPanel3");
     Shot("Form1", "04-parameters.png");

@@ -40,7 +40,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState),
-      program(application, link, motionState),
+      program(application, link, motionState, programState, parameterState),
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),

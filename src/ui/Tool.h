@@ -24,6 +24,7 @@
 #include "operation/OperatingMode.h"
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
+#include "operation/ProgramState.h"
 #include "parameters/ParameterPanel.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -89,6 +90,7 @@ class Tool {
   drive::ParameterState parameterState;
   operation::MotionState motionState;
   operation::OperatingState operatingState;
+  operation::ProgramState programState;
   diagnostics::MonitorState monitorState;
 
   connection::Connection connection;
