@@ -70,9 +70,9 @@ CommResult RegisterTransactions::ReadInputRegisters(int32_t first, int32_t count
 CommResult RegisterTransactions::ReadStateRegister() {
   if (Connected == 0) return kNotConnected;
   const CommResult result = Exchange(kReadInput, kStateRegister, 1, kStateReplyBytes);
-  // Taken whatever the result: after a failure these are the first two data bytes of the last
-  // reply that passed its CRC check, whichever request it answered.
-  StatusWord = ReplyRegister(0);
+  // After a failure the reply data still hold the last good reply of another request (the
+  // parameter error word, say): the previous status word stays.
+  if (result == kCommOk) StatusWord = ReplyRegister(0);
   LinkBusy = 0;
   return result;
 }
