@@ -49,6 +49,7 @@ class Connection {
  private:
   void TakePanelSettings();
   void MarkNodeAbsent();
+  void ClearIdentity();
   void ClearPcControl();
 
   forms::Application& application_;
