@@ -124,6 +124,8 @@ const MessageRow kMessages[] = {
      "No file selected"},
     {&LanguageMessages::MsgComOpenError, "MsgComOpenError", "Errore apertura COM",
      "Error in open COM"},
+    {&LanguageMessages::MsgInvalidValue, "MsgInvalidValue", "valore non valido", "invalid value"},
+    {&LanguageMessages::MsgOutOfRange, "MsgOutOfRange", "fuori campo", "out of range"},
 };
 
 }  // namespace

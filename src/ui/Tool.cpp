@@ -39,7 +39,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       connection(application, link, connectionState),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
-      parameterPanel(application, link, platform.clock, parameterState),
+      parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState),
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
