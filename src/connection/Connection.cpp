@@ -177,6 +177,7 @@ void Connection::Button3Click() {
 
   controls_.nodeLamp.SetColor(forms::Color::Red);
   state_.NodePresent = 0;
+  if (Disconnected) Disconnected();
 }
 
 void Connection::ComboBox1Change() {

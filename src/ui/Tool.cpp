@@ -52,6 +52,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
     parameterPanel.UpdateParameterMirror(reg, value);
   };
+  connection.Disconnected = [this] { motionCommands.Disconnected(); };
+  link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
+  link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
