@@ -78,6 +78,14 @@ void Connection::MarkNodeAbsent() {
   controls_.softwareMajor.SetVisible(false);
 }
 
+void Connection::ClearIdentity() {
+  // Nothing of an earlier drive stays beside a drive that did not answer.
+  for (forms::Control* label : {&controls_.hardwareVersion, &controls_.softwareMajor,
+                                &controls_.softwareMinor, &controls_.modelDesignation}) {
+    label->SetCaption("");
+  }
+}
+
 void Connection::Button1Click() {
   link::PortDriver& driver = link_.driver;
   link::RegisterTransactions& transactions = link_.transactions;
@@ -119,6 +127,7 @@ void Connection::Button1Click() {
 
   if (transactions.ReadIdentity() != 0) {
     MarkNodeAbsent();
+    ClearIdentity();
     return;
   }
   controls_.nodeLamp.SetColor(forms::Color::Green);
@@ -160,6 +169,7 @@ void Connection::Button3Click() {
 
   controls_.nodeLamp.SetColor(forms::Color::Red);
   state_.NodePresent = 0;
+  if (Disconnected) Disconnected();
 }
 
 void Connection::ComboBox1Change() {

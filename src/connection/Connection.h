@@ -40,6 +40,9 @@ class Connection {
   // Reads the drive's parameters at the end of a successful connect; bound by the tool to the
   // parameter panel.
   std::function<void()> ReadParameters;
+  // Drops what the motion commands hold for the drive, so that nothing of this session goes out
+  // in the next one; bound by the tool to the motion commands.
+  std::function<void()> Disconnected;
 
   void Button1Click();
   void Button3Click();
@@ -49,6 +52,7 @@ class Connection {
  private:
   void TakePanelSettings();
   void MarkNodeAbsent();
+  void ClearIdentity();
   void ClearPcControl();
 
   forms::Application& application_;

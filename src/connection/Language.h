@@ -18,6 +18,9 @@ struct LanguageMessages {
   std::string MsgNoFileSelected;
   std::string MsgComOpenError;
   std::string MsgLogWriteError;
+  // Why a typed parameter value was refused, on the panel's hint line.
+  std::string MsgInvalidValue;
+  std::string MsgOutOfRange;  // followed by the register's range
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

@@ -104,6 +104,15 @@ bool PollCycle::HandOver(bool testPanel) {
   return true;
 }
 
+void PollCycle::HandOverBeforeExchange() {
+  if (!state_.DriveTestMode || controls_.testPanel.Enabled()) return;
+  // The serial panel has no handover: a connect there reads whatever mode the drive is in.
+  if (controls_.operatingPanel.Enabled() || controls_.parametersPanel.Enabled() ||
+      controls_.firmwarePanel.Enabled()) {
+    HandOver(false);
+  }
+}
+
 void PollCycle::SetDriveTestMode(bool on) {
   uint32_t& modeWord = link_.transactions.ModeWord;
   if (on) {
@@ -112,7 +121,7 @@ void PollCycle::SetDriveTestMode(bool on) {
     modeWord &= ~uint32_t{drive::mode::kTestModeBit};
   }
   // Neither waited for nor checked: the groups follow even when the write fails.
-  link_.transactions.WriteRegister(drive::holding::kModeWord, static_cast<int32_t>(modeWord));
+  link_.transactions.WriteModeWord();
   for (forms::Control& group : controls_.testModeGroups)
     group.SetVisible(on);
 }

@@ -69,6 +69,10 @@ class PollCycle {
   void ShowTraffic();
   void SpeedButton10Click();
   void SetDriveTestMode(bool on);
+  // Bound before every exchange: a handler of the operating, parameter or firmware panel that
+  // sends before the handover tick has come would read the encoder test block, so the handover
+  // comes first. The tick's own exchanges pass the handover before they start.
+  void HandOverBeforeExchange();
 
  private:
   // True when the handover wrote the mode word: the panel's cycle ends for this tick.

@@ -113,6 +113,10 @@ void Control::SetCollapsed(bool collapsed) {
   if (!collapsed && handlers.onExpand) handlers.onExpand();
 }
 
+void Control::SetSelected(bool selected) {
+  Assign(selected_, selected, Property::Selected);
+}
+
 void Control::SetPosition(int32_t position) {
   if (kind_ == ControlKind::ProgressBar)
     position = std::clamp(position, min_, std::max(min_, max_));

@@ -85,6 +85,9 @@ class Control {
   // collapsing runs nothing.
   bool Collapsed() const { return collapsed_; }
   void SetCollapsed(bool collapsed);
+  // A category header draws as selected when its panel is the one shown, open or not.
+  bool Selected() const { return selected_; }
+  void SetSelected(bool selected);
 
   // A progress bar keeps its position within its range.
   int32_t Position() const { return position_; }
@@ -179,6 +182,7 @@ class Control {
   std::vector<std::string> items_;
   int32_t itemIndex_ = -1;
   bool collapsed_ = false;
+  bool selected_ = false;
   int32_t position_ = 0;
   int32_t min_ = 0;
   int32_t max_ = 100;

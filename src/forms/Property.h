@@ -24,6 +24,7 @@ namespace kv8::forms {
   X(Items, "items", items_)                                                                      \
   X(ItemIndex, "itemindex", itemIndex_)                                                          \
   X(Collapsed, "collapsed", collapsed_)                                                          \
+  X(Selected, "selected", selected_) /* a category header whose panel is the one shown */        \
   X(Position, "position", position_)                                                             \
   X(Min, "min", min_)                                                                            \
   X(Max, "max", max_)                                                                            \

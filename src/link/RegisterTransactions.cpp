@@ -13,6 +13,7 @@ constexpr int32_t kWriteMultiple = 16;
 constexpr int32_t kStateRegister = 1;
 constexpr int32_t kIdentityRegister = 16;
 constexpr int32_t kIdentityCount = 2;
+constexpr int32_t kModeWordRegister = 41;
 constexpr int32_t kControlWordRegister = 42;
 
 constexpr uint32_t kEchoBytes = 8;
@@ -33,10 +34,16 @@ uint32_t ReadReplyBytes(int32_t count) {
 
 CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t word,
                                           uint32_t replyBytes) {
-  LinkBusy = 1;
+  BeginExchange();
   const CommResult sent = framing_.SendRequest(NodeId, function, reg, word, driver_.CurrentPort);
   return AwaitReply(sent, function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs,
                     replyBytes);
+}
+
+void RegisterTransactions::BeginExchange() {
+  // An exchange nested in another (the two words of a long write) belongs to the outer one.
+  if (LinkBusy == 0 && BeforeExchange) BeforeExchange();
+  LinkBusy = 1;
 }
 
 CommResult RegisterTransactions::AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes) {
@@ -70,9 +77,9 @@ CommResult RegisterTransactions::ReadInputRegisters(int32_t first, int32_t count
 CommResult RegisterTransactions::ReadStateRegister() {
   if (Connected == 0) return kNotConnected;
   const CommResult result = Exchange(kReadInput, kStateRegister, 1, kStateReplyBytes);
-  // Taken whatever the result: after a failure these are the first two data bytes of the last
-  // reply that passed its CRC check, whichever request it answered.
-  StatusWord = ReplyRegister(0);
+  // After a failure the reply data still hold the last good reply of another request (the
+  // parameter error word, say): the previous status word stays.
+  if (result == kCommOk) StatusWord = ReplyRegister(0);
   LinkBusy = 0;
   return result;
 }
@@ -92,6 +99,19 @@ CommResult RegisterTransactions::WriteControlWord() {
   const CommResult result = Exchange(kWriteSingle, kControlWordRegister,
                                      static_cast<int32_t>(ControlWord & 0xFFFF), kEchoBytes);
   LinkBusy = 0;
+  if (result == kCommOk && ControlWordCarried) ControlWordCarried();
+  return result;
+}
+
+CommResult RegisterTransactions::WriteModeWord() {
+  if (Connected == 0) return kNotConnected;
+  BeginExchange();
+  const auto value = static_cast<int32_t>(ModeWord & 0xFFFF);
+  const CommResult sent =
+      framing_.SendRequest(NodeId, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort);
+  const CommResult result = AwaitReply(sent, kRequestWaitMs, kEchoBytes);
+  if (UpdateParameterMirror) UpdateParameterMirror(kModeWordRegister, value);
+  LinkBusy = 0;
   return result;
 }
 
@@ -107,7 +127,7 @@ CommResult RegisterTransactions::WriteRegister(int32_t reg, int32_t value) {
 CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, int32_t byteCount,
                                                 const int32_t* values) {
   if (Connected == 0) return kNotConnected;
-  LinkBusy = 1;
+  BeginExchange();
   const CommResult sent = framing_.SendWriteMultipleRequest(NodeId, kWriteMultiple, first, count,
                                                             byteCount, values, driver_.CurrentPort);
   const CommResult result = AwaitReply(sent, kRequestWaitMs, kEchoBytes);
@@ -117,7 +137,7 @@ CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, in
 
 CommResult RegisterTransactions::WriteLongRegister(int32_t reg, int32_t value) {
   if (Connected == 0) return kNotConnected;
-  LinkBusy = 1;
+  BeginExchange();
   // High word to `reg`, low word to `reg` + 1.
   const auto bits = static_cast<uint32_t>(value);
   LongWriteWords[0] = static_cast<int32_t>(bits >> 16);

@@ -26,6 +26,8 @@ class RegisterTransactions {
   CommResult ReadStateRegister();
   CommResult ReadIdentity();
   CommResult WriteControlWord();
+  // The mode-word image as it stands when the request goes out, after BeforeExchange.
+  CommResult WriteModeWord();
   CommResult WriteRegister(int32_t reg, int32_t value);
   CommResult WriteRegisters(int32_t first, int32_t count, int32_t byteCount, const int32_t* values);
   CommResult WriteLongRegister(int32_t reg, int32_t value);
@@ -45,9 +47,16 @@ class RegisterTransactions {
   std::array<int32_t, 2> LongWriteWords{};
   // Bound by the parameter set; called after every single and long register write.
   std::function<void(int32_t reg, int32_t value)> UpdateParameterMirror;
+  // Called before the first frame of every exchange that starts on an idle link, so that the
+  // tool can put the drive into the mode that exchange expects.
+  std::function<void()> BeforeExchange;
+  // Called after every control-word write the drive confirmed: the image it carried has arrived.
+  std::function<void()> ControlWordCarried;
 
  private:
-  // Sets LinkBusy and sends an 8-byte request, then AwaitReply with the function's wait.
+  // Runs BeforeExchange when the link is idle, then sets LinkBusy.
+  void BeginExchange();
+  // BeginExchange, then sends an 8-byte request, then AwaitReply with the function's wait.
   CommResult Exchange(int32_t function, int32_t reg, int32_t word, uint32_t replyBytes);
   CommResult AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes);
 

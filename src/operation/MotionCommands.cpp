@@ -77,43 +77,70 @@ void MotionCommands::FollowCheckBox(const forms::Control& box, uint16_t mask) {
   SetControlBit(mask, box.Checked());
 }
 
+void MotionCommands::PressButton(uint16_t mask) {
+  latch_.Press(mask);
+  SetButtonBits(mask, true);
+}
+
+void MotionCommands::ReleaseButton(uint16_t mask) {
+  if (latch_.Release(mask)) SetButtonBits(mask, false);
+}
+
+void MotionCommands::SetButtonBits(uint16_t mask, bool pressed) {
+  // Stop is the one button whose bit is cleared while it is held.
+  const auto setWhenReleased = static_cast<uint16_t>(mask & control::kStopReleased);
+  SetControlBit(setWhenReleased, !pressed);
+  SetControlBit(static_cast<uint16_t>(mask & ~setWhenReleased), pressed);
+}
+
+void MotionCommands::ControlWordCarried() {
+  SetButtonBits(latch_.Carried(), false);
+}
+
+void MotionCommands::Disconnected() {
+  // Nothing requested in this session goes out in the next one.
+  motion_.StartRequest = false;
+  motion_.StepRunning = false;
+  ControlWordCarried();
+}
+
 void MotionCommands::SpeedButton1MouseDown() {
-  SetControlBit(control::kJogPlus, true);
+  PressButton(control::kJogPlus);
   motion_.MaxPositionError = 0;
 }
 
 void MotionCommands::SpeedButton1MouseUp() {
-  SetControlBit(control::kJogPlus, false);
+  ReleaseButton(control::kJogPlus);
 }
 
 void MotionCommands::SpeedButton2MouseDown() {
-  SetControlBit(control::kJogMinus, true);
+  PressButton(control::kJogMinus);
   motion_.MaxPositionError = 0;
 }
 
 void MotionCommands::SpeedButton2MouseUp() {
-  SetControlBit(control::kJogMinus, false);
+  ReleaseButton(control::kJogMinus);
 }
 
 void MotionCommands::SpeedButton4MouseDown() {
-  SetControlBit(control::kStopReleased, false);
+  PressButton(control::kStopReleased);
   controls_.stopButton.SetGlyph(controls_.stopHeldPicture.Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
 }
 
 void MotionCommands::SpeedButton4MouseUp() {
-  SetControlBit(control::kStopReleased, true);
+  ReleaseButton(control::kStopReleased);
   controls_.stopButton.SetGlyph(controls_.stopReleasedPicture.Glyph());
 }
 
 void MotionCommands::SpeedButton6MouseDown() {
-  SetControlBit(control::kAlarmReset, true);
+  PressButton(control::kAlarmReset);
   controls_.alarmResetButton.SetCaption(std::string(kAlarmResetHeld));
 }
 
 void MotionCommands::SpeedButton6MouseUp() {
-  SetControlBit(control::kAlarmReset, false);
+  ReleaseButton(control::kAlarmReset);
   controls_.alarmResetButton.SetCaption(std::string(kAlarmResetReleased));
 }
 
@@ -163,8 +190,7 @@ void MotionCommands::CheckBox14Click() {
   }
   connection::EnableManualControls(application_, checked);
   // Not examined: the controls follow the box even when the drive did not answer.
-  transactions.WriteRegister(drive::holding::kModeWord,
-                             static_cast<int32_t>(transactions.ModeWord));
+  transactions.WriteModeWord();
   parameters_.ReadParameterErrorWord();
 }
 

@@ -6,6 +6,7 @@
 #include "forms/Application.h"
 #include "link/Link.h"
 #include "operation/MotionState.h"
+#include "operation/PressLatch.h"
 #include "parameters/ParameterPanel.h"
 
 namespace kv8::operation {
@@ -38,7 +39,8 @@ class MotionCommands {
   MotionCommands(forms::Application& application, link::Link& link, MotionState& motion,
                  parameters::ParameterPanel& parameters);
 
-  // Hold-to-run buttons: a bit set while the mouse button is down.
+  // Hold-to-run buttons: a bit set while the mouse button is down, and until a control-word write
+  // has carried the press.
   void SpeedButton1MouseDown();  // "jog +"
   void SpeedButton1MouseUp();
   void SpeedButton2MouseDown();  // "jog-"
@@ -52,6 +54,11 @@ class MotionCommands {
   void SpeedButton5Click();  // "emergenza"
   void Edit4KeyPress(char& key);
 
+  // A confirmed control-word write carried the image: buttons released before it let go now.
+  void ControlWordCarried();
+  // At disconnect: the start request, a running step and the presses not yet carried are dropped.
+  void Disconnected();
+
   // Mode check boxes; each reads the box's state after the change.
   void CheckBox16Click();  // "Jog step"
   void CheckBox12Click();  // "Non mantenere coppia"
@@ -61,6 +68,10 @@ class MotionCommands {
 
  private:
   void SetControlBit(uint16_t mask, bool set);
+  // The hold-to-run buttons' bits, at the level of a pressed or a released button.
+  void PressButton(uint16_t mask);
+  void ReleaseButton(uint16_t mask);
+  void SetButtonBits(uint16_t mask, bool pressed);
   void FollowCheckBox(const forms::Control& box, uint16_t mask);
 
   forms::Application& application_;
@@ -68,6 +79,7 @@ class MotionCommands {
   link::Link& link_;
   MotionState& motion_;
   parameters::ParameterPanel& parameters_;
+  PressLatch latch_;
 };
 
 }  // namespace kv8::operation

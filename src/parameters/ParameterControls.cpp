@@ -132,6 +132,7 @@ ParameterPanelControls ParameterPanelControls::Find(forms::Application& applicat
       .softLimitPlus = application.Get("Label68"),   // "FC SW+"
       .softLimitMinus = application.Get("Label67"),  // "FC SW-"
       .directionBox = directionBox,
+      .entryHint = application.Get("Label259"),  // below the buttons, empty until a refusal
   };
 }
 

@@ -26,6 +26,7 @@ struct ParameterPanelControls {
   forms::Control& softLimitPlus;
   forms::Control& softLimitMinus;
   forms::Control& directionBox;
+  forms::Control& entryHint;  // why the last entry was refused
 
   static ParameterPanelControls Find(forms::Application& application);
 };

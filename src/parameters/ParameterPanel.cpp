@@ -29,14 +29,24 @@ size_t Slot(int32_t reg) {
   return static_cast<size_t>(reg);
 }
 
+// A one-register parameter holds 0 to 65535; a wider value would go out as its low 16 bits. A
+// two-register parameter takes every value the conversion lets through.
+constexpr int32_t kWord16Max = 0xFFFF;
+
+bool FitsRegister(const drive::ParameterRow& row, int32_t value) {
+  return row.width != ParameterWidth::Word16 || (value >= 0 && value <= kWord16Max);
+}
+
 }  // namespace
 
 ParameterPanel::ParameterPanel(forms::Application& application, link::Link& link,
-                               platform::Clock& clock, drive::ParameterState& state)
+                               platform::Clock& clock, drive::ParameterState& state,
+                               const connection::LanguageMessages& messages)
     : controls_(ParameterPanelControls::Find(application)),
       link_(link),
       clock_(clock),
-      state_(state) {
+      state_(state),
+      messages_(messages) {
   Bind(application);
 }
 
@@ -156,13 +166,18 @@ void ParameterPanel::EditKeyPress(const ParameterControls& row, char& key) {
 
 void ParameterPanel::Confirm(const ParameterControls& row) {
   forms::Control& edit = *row.entry;
+  controls_.entryHint.SetCaption("");
   if (drive::CheckNumericText(edit.Text()) != drive::kNumericTextAccepted) {
-    edit.SetText("");
+    Refuse(edit, messages_.MsgInvalidValue);
     return;
   }
-  // A text that passed the check may still not convert (empty, a lone "-", out of range): the
+  // A text that passed the check may still not convert (empty, a lone "-", beyond 32 bits): the
   // conversion error ends the handler here and the error box shows it; nothing is written.
   const int32_t value = forms::StrToInt(edit.Text());
+  if (!FitsRegister(row.parameter, value)) {
+    Refuse(edit, messages_.MsgOutOfRange + " 0…" + std::to_string(kWord16Max));
+    return;
+  }
   WriteParameter(row.parameter, value);
   if (row.parameter.write == drive::WriteOperation::WriteLongThenPresetLoad) {
     drive::PulseControlBit(link_.transactions, drive::control::kPresetLoad);
@@ -174,6 +189,11 @@ void ParameterPanel::Confirm(const ParameterControls& row) {
   edit.SetText("");
   ReadParameters();
   ReadParameterErrorWord();
+}
+
+void ParameterPanel::Refuse(forms::Control& edit, std::string why) {
+  edit.SetText("");
+  controls_.entryHint.SetCaption(std::move(why));
 }
 
 void ParameterPanel::WriteParameter(const drive::ParameterRow& row, int32_t value) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "connection/Language.h"
 #include "drive/ParameterState.h"
 #include "drive/ParameterTable.h"
 #include "forms/Application.h"
@@ -20,7 +21,7 @@ class ParameterPanel {
   static constexpr int kFlashWaitMs = 500;
 
   ParameterPanel(forms::Application& application, link::Link& link, platform::Clock& clock,
-                 drive::ParameterState& state);
+                 drive::ParameterState& state, const connection::LanguageMessages& messages);
   ParameterPanel(const ParameterPanel&) = delete;
   ParameterPanel& operator=(const ParameterPanel&) = delete;
 
@@ -54,6 +55,8 @@ class ParameterPanel {
  private:
   void Bind(forms::Application& application);
   void Confirm(const ParameterControls& row);
+  // Empties the edit and says why on the hint line; nothing is written.
+  void Refuse(forms::Control& edit, std::string why);
   void WriteParameter(const drive::ParameterRow& row, int32_t value);
   void ShowValues();
 
@@ -61,6 +64,7 @@ class ParameterPanel {
   link::Link& link_;
   platform::Clock& clock_;
   drive::ParameterState& state_;
+  const connection::LanguageMessages& messages_;
 };
 
 }  // namespace kv8::parameters

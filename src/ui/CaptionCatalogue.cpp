@@ -126,6 +126,8 @@ const MessageRow kMessages[] = {
      "Error in open COM"},
     {&LanguageMessages::MsgLogWriteError, "MsgLogWriteError", "Errore scrittura file",
      "Error writing file"},
+    {&LanguageMessages::MsgInvalidValue, "MsgInvalidValue", "valore non valido", "invalid value"},
+    {&LanguageMessages::MsgOutOfRange, "MsgOutOfRange", "fuori campo", "out of range"},
 };
 
 }  // namespace

@@ -97,6 +97,7 @@ void Navigation::Navigate(const Step& step) {
     for (size_t i = 0; i < kWorkPanels.size(); ++i) {
       controls_.workPanels[i].get().SetEnabled(kWorkPanels[i] == step.panel);
     }
+    MarkShownPanel();
   }
   if (step.furtherEffects != nullptr) (this->*step.furtherEffects)();
 }
@@ -215,6 +216,12 @@ void Navigation::ShowFirstPanel() {
     controls_.workPanels[i].get().SetEnabled(i == 0);
   for (size_t i = 0; i < kWorkPanels.size(); ++i)
     controls_.workPanels[i].get().SetVisible(i == 0);
+  MarkShownPanel();
+}
+
+void Navigation::MarkShownPanel() {
+  for (size_t i = 0; i < kWorkPanels.size(); ++i)
+    controls_.headers[i].get().SetSelected(controls_.workPanels[i].get().Visible());
 }
 
 std::string Navigation::ActivePanel() const {

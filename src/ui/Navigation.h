@@ -70,6 +70,8 @@ class Navigation {
   struct Step;
   void Navigate(const Step& step);
   forms::Control& Header(int number);
+  // Header i draws as selected exactly while work panel i is shown.
+  void MarkShownPanel();
   void ToggleLogWindow();
   void EnterTestPanel();
   void EnterFirmwarePanel();

@@ -39,7 +39,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       connection(application, link, connectionState),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
-      parameterPanel(application, link, platform.clock, parameterState),
+      parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState, programState, parameterState),
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
@@ -53,6 +53,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
     parameterPanel.UpdateParameterMirror(reg, value);
   };
+  connection.Disconnected = [this] { motionCommands.Disconnected(); };
+  link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
+  link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };

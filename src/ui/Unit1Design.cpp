@@ -320,6 +320,7 @@ constexpr ControlDesign kControls[] = {
     {"Label67", K::Label, "GroupBox8", "0", kShown},
     {"SpeedButton8", K::SpeedButton, "TabSheet1", "Salva Parametri", kShown},
     {"SpeedButton37", K::SpeedButton, "TabSheet1", "Carica default", kShown},
+    {"Label259", K::Label, "TabSheet1", "", kShown},
 
     // Work panel: the maker's internal encoder test; fixed captions in both languages.
     {"Test_Interno", K::Panel, "", "", kShown},

@@ -93,6 +93,18 @@ TEST_F(ToolWindowsTest, AHeaderWhoseGateFailsChangesNoPanel) {
   EXPECT_TRUE(Find("ModalitaOperativa")->isHidden());
 }
 
+TEST_F(ToolWindowsTest, OnlyTheHeaderOfTheShownPanelDrawsSelected) {
+  auto* serial = Find<CategoryHeader>("CategoryPanel1");
+  auto* operating = Find<CategoryHeader>("CategoryPanel2");
+  EXPECT_TRUE(WaitFor([&] { return serial->Selected(); }));
+  // Refused without a drive: the header opens as the group leaves it, but is not selected.
+  QTest::mouseClick(operating, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return !operating->Collapsed(); }));
+  QTest::qWait(100);
+  EXPECT_FALSE(operating->Selected());
+  EXPECT_TRUE(serial->Selected());
+}
+
 TEST_F(ToolWindowsTest, TheFirmwareHeaderOpensItsPanelAndTheOtherHeadersGo) {
   QTest::mouseClick(Find("CategoryPanel6"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return Find("Upgrade_Firmware")->isVisible(); }));

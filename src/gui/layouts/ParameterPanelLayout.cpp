@@ -142,6 +142,8 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
+  // Why the last typed value was refused; empty otherwise.
+  if (QWidget* hint = kit.Take("Label259")) right->addWidget(hint);
   right->addStretch(1);
   columns->addLayout(right, 1);
 

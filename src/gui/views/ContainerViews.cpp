@@ -56,6 +56,9 @@ void CategoryHeaderView::Render(Property property, const forms::PropertyValue& v
     case Property::Collapsed:
       widget_->SetCollapsed(AsBool(value, true));
       break;
+    case Property::Selected:
+      widget_->SetSelected(AsBool(value, false));
+      break;
     default:
       ControlView::Render(property, value);
   }

@@ -27,6 +27,12 @@ void CategoryHeader::SetCollapsed(bool collapsed) {
   update();
 }
 
+void CategoryHeader::SetSelected(bool selected) {
+  if (selected == selected_) return;
+  selected_ = selected;
+  update();
+}
+
 QSize CategoryHeader::sizeHint() const {
   const QFontMetrics metrics(font());
   return {kArrowAreaPx + metrics.horizontalAdvance(text()) + 2 * kPaddingPx,
@@ -56,8 +62,9 @@ void CategoryHeader::paintEvent(QPaintEvent*) {
   const bool expanded = !collapsed_;
   const bool usable = isEnabled();
 
-  QColor top = expanded ? QColor(0x3A, 0x78, 0xC4) : QColor(0xF4, 0xF6, 0xF8);
-  QColor bottom = expanded ? QColor(0x25, 0x5A, 0x9E) : QColor(0xDD, 0xE2, 0xE8);
+  // The highlight shows the panel that is shown; a header its gate refused stays plain.
+  QColor top = selected_ ? QColor(0x3A, 0x78, 0xC4) : QColor(0xF4, 0xF6, 0xF8);
+  QColor bottom = selected_ ? QColor(0x25, 0x5A, 0x9E) : QColor(0xDD, 0xE2, 0xE8);
   if (hovered_ && usable) {
     top = top.lighter(106);
     bottom = bottom.lighter(106);
@@ -66,12 +73,12 @@ void CategoryHeader::paintEvent(QPaintEvent*) {
   fill.setColorAt(0, top);
   fill.setColorAt(1, bottom);
   painter.setBrush(fill);
-  painter.setPen(QPen(expanded ? QColor(0x1C, 0x48, 0x80) : QColor(0xA8, 0xB0, 0xBA), 1));
+  painter.setPen(QPen(selected_ ? QColor(0x1C, 0x48, 0x80) : QColor(0xA8, 0xB0, 0xBA), 1));
   painter.drawRoundedRect(bar, 3, 3);
 
-  const QColor ink = !usable    ? QColor(0x90, 0x90, 0x90)
-                     : expanded ? Qt::white
-                                : QColor(0x20, 0x28, 0x34);
+  const QColor ink = !usable     ? QColor(0x90, 0x90, 0x90)
+                     : selected_ ? Qt::white
+                                 : QColor(0x20, 0x28, 0x34);
   const QPointF tip(kPaddingPx + 7, bar.center().y());
   QPainterPath arrow;
   if (expanded) {

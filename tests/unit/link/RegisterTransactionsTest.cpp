@@ -164,18 +164,19 @@ TEST_F(RegisterTransactionsTest, ReadIdentityKeepsBothWordsOnlyFromAGoodReply) {
   EXPECT_EQ(tx().DriveIdentity, 0u);
 }
 
-TEST_F(RegisterTransactionsTest, ReadStateRegisterTakesTheLastGoodReplyWhateverTheResult) {
+TEST_F(RegisterTransactionsTest, AFailedStateReadKeepsThePreviousStatusWord) {
   peer.Answer(WithCrc({0x01, 0x04, 0x02, 0x01, 0x40}));
   EXPECT_EQ(tx().ReadStateRegister(), kCommOk);
   EXPECT_EQ(tx().StatusWord, 0x0140u);
 
-  // A good block read, then a state read that fails: the block's first register is taken.
+  // A good block read, then a state read that fails: the block's first register is another
+  // request's data and is not taken.
   std::vector<uint8_t> block = {0x01, 0x04, 0x20, 0x00, 0x21};
   block.resize(3 + 32, 0x00);
   peer.Answer(WithCrc(block));
   EXPECT_EQ(tx().ReadInputRegisters(0, 16), kCommOk);
   EXPECT_NE(tx().ReadStateRegister(), kCommOk);
-  EXPECT_EQ(tx().StatusWord, 0x0021u);
+  EXPECT_EQ(tx().StatusWord, 0x0140u);
 }
 
 TEST_F(RegisterTransactionsTest, RegisterWritesUpdateTheMirrorEvenWithoutAnAnswer) {

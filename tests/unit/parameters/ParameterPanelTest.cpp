@@ -48,7 +48,8 @@ class ParameterPanelTest : public testing::Test {
   forms::Application application;
   ui::DeclaredWindows windows{application};
   drive::ParameterState state;
-  ParameterPanel parameters{application, bench.link, bench.clock, state};
+  connection::LanguageMessages messages;
+  ParameterPanel parameters{application, bench.link, bench.clock, state, messages};
 };
 
 TEST_F(ParameterPanelTest, FailedReadsKeepThePreviousValues) {
