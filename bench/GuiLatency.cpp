@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "LatencyProbe.h"
 #include "forms/ToolLoop.h"
 #include "gui/Frontend.h"
 #include "gui/look/Look.h"
@@ -35,85 +36,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using kv8::bench::Clock;
+using kv8::bench::Probe;
+using kv8::bench::ProbeThread;
+using kv8::bench::Samples;
 
 constexpr auto kReadWait = std::chrono::milliseconds(500);
-constexpr int kProbeIntervalMs = 5;
 constexpr int kClickIntervalMs = 23;
-
-double Ms(Clock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-class Samples {
- public:
-  void Add(Clock::duration sample) {
-    std::lock_guard lock(mutex_);
-    values_.push_back(Ms(sample));
-  }
-  void Print(const char* what) {
-    std::lock_guard lock(mutex_);
-    std::sort(values_.begin(), values_.end());
-    if (values_.empty()) {
-      std::printf("%-44s  no samples\n", what);
-      return;
-    }
-    auto at = [&](double quantile) {
-      return values_[std::min(values_.size() - 1, static_cast<size_t>(quantile * values_.size()))];
-    };
-    std::printf("%-44s %8zu %9.2f %9.2f %9.2f\n", what, values_.size(), at(0.50), at(0.99),
-                values_.back());
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<double> values_;
-};
-
-// An event that carries the moment it was posted.
-class StampedEvent final : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return kind;
-  }
-  StampedEvent() : QEvent(Kind()), posted(Clock::now()) {}
-  const Clock::time_point posted;
-};
-
-// Posts a stamped event to the receiver every few milliseconds, from a thread of its own, so that
-// the probes keep coming whether or not the GUI thread is free.
-class ProbeThread {
- public:
-  explicit ProbeThread(QObject& receiver)
-      : thread_([this, &receiver] {
-          while (!stop_) {
-            QCoreApplication::postEvent(&receiver, new StampedEvent);
-            std::this_thread::sleep_for(std::chrono::milliseconds(kProbeIntervalMs));
-          }
-        }) {}
-  ~ProbeThread() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-class Probe final : public QObject {
- public:
-  explicit Probe(Samples& samples) : samples_(samples) {}
-  bool event(QEvent* event) override {
-    if (event->type() != StampedEvent::Kind()) return QObject::event(event);
-    samples_.Add(Clock::now() - static_cast<StampedEvent*>(event)->posted);
-    return true;
-  }
-
- private:
-  Samples& samples_;
-};
 
 // Clicks posted to a button, matched in order with their arrival in the tool thread's queue and
 // with their handler.
@@ -230,7 +159,7 @@ int main(int argc, char** argv) {
 
   std::printf("GUI responsiveness while the tool thread sits in %lld ms reads, %d s\n",
               static_cast<long long>(kReadWait.count()), seconds);
-  std::printf("%-44s %8s %9s %9s %9s\n", "", "samples", "p50 ms", "p99 ms", "max ms");
+  Samples::PrintHeader();
   guiLatency.Print("GUI event latency");
   toQueue.Print("click to the tool thread's queue");
   toHandler.Print("click to its handler (waits for the read)");

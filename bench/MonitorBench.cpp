@@ -13,10 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
+#include "LatencyProbe.h"
 #include "connection/Language.h"
 #include "diagnostics/MessageMonitor.h"
 #include "forms/ToolLoop.h"
@@ -29,60 +28,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kProbeIntervalMs = 5;
-
-class LatencyProbe final : public QObject {
- public:
-  static QEvent::Type Kind() {
-    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return kind;
-  }
-  struct Stamped final : QEvent {
-    Stamped() : QEvent(Kind()), posted(Clock::now()) {}
-    const Clock::time_point posted;
-  };
-
-  LatencyProbe()
-      : thread_([this] {
-          while (!stop_) {
-            QCoreApplication::postEvent(this, new Stamped);
-            std::this_thread::sleep_for(std::chrono::milliseconds(kProbeIntervalMs));
-          }
-        }) {}
-  ~LatencyProbe() override { Stop(); }
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    QCoreApplication::removePostedEvents(this);
-  }
-
-  bool event(QEvent* event) override {
-    if (event->type() != Kind()) return QObject::event(event);
-    std::lock_guard lock(mutex_);
-    samples_.push_back(std::chrono::duration<double, std::milli>(
-                           Clock::now() - static_cast<Stamped*>(event)->posted)
-                           .count());
-    return true;
-  }
-
-  void Print() {
-    std::lock_guard lock(mutex_);
-    std::sort(samples_.begin(), samples_.end());
-    if (samples_.empty()) return;
-    auto at = [&](double q) {
-      return samples_[std::min(samples_.size() - 1, static_cast<size_t>(q * samples_.size()))];
-    };
-    std::printf("GUI event latency: %zu samples, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                samples_.size(), at(0.50), at(0.99), samples_.back());
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<double> samples_;
-  std::thread thread_;
-};
+using kv8::bench::Clock;
 
 double PerLineUs(Clock::duration total, int lines) {
   return std::chrono::duration<double, std::micro>(total).count() / lines;
@@ -125,7 +71,9 @@ int main(int argc, char** argv) {
   // Each frame adds one line, each reply one more (the line of one space).
   const int expectedLines = frames + frames / 2;
   std::atomic<int64_t> hookNs{0};
-  LatencyProbe probe;
+  kv8::bench::Samples guiLatency;
+  kv8::bench::Probe probe(guiLatency);
+  auto probing = std::make_unique<kv8::bench::ProbeThread>(probe);
   const Clock::time_point started = Clock::now();
   loop.Post([&] {
     const Clock::time_point begin = Clock::now();
@@ -143,7 +91,7 @@ int main(int argc, char** argv) {
   });
   watch.start(10);
   QApplication::exec();
-  probe.Stop();
+  probing.reset();
   frontend.reset();
 
   std::printf("%d frames, %d memo lines\n", frames, expectedLines);
@@ -151,6 +99,7 @@ int main(int argc, char** argv) {
               PerLineUs(std::chrono::nanoseconds(hookNs.load()), expectedLines));
   std::printf("until the memo shows every line: %.2f us per line\n",
               PerLineUs(shown - started, expectedLines));
-  probe.Print();
+  kv8::bench::Samples::PrintHeader();
+  guiLatency.Print("GUI event latency while the memo catches up");
   return 0;
 }

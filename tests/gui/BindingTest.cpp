@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/FrontendFixture.h"
+#include "gui/views/TextViews.h"
 #include "gui/widgets/CategoryHeader.h"
 #include "gui/widgets/EntryField.h"
 #include "gui/widgets/Lamp.h"
@@ -123,8 +124,32 @@ TEST_F(BindingTest, LampsVisibilityEnablingAndLinesFollowTheLogic) {
   EXPECT_EQ(Find<Lamp>("Shape29")->LampColor(), forms::Color::Red);
   EXPECT_TRUE(Find<QWidget>("Label75")->isHidden());
   EXPECT_FALSE(Find<QWidget>("ComboBox1")->isEnabled());  // disabled with its group
-  EXPECT_EQ(Find<QPlainTextEdit>("Memo1", "Form2")->toPlainText(),
-            QStringLiteral("Tx: 0x01 0x03 \nRx: 0x01 0x03 "));
+  // The memo appends its lines once the rest of their batch is shown.
+  EXPECT_TRUE(WaitFor([&] {
+    return Find<QPlainTextEdit>("Memo1", "Form2")->toPlainText() ==
+           QStringLiteral("Tx: 0x01 0x03 \nRx: 0x01 0x03 ");
+  }));
+}
+
+// A backlog of many appends' worth reaches the widget run by run with every line in its place;
+// lines the model replaced in the same batch never show, and an empty first line stays a line.
+TEST_F(BindingTest, ABacklogOfLinesInOneBatchReachesTheMemoInOrder) {
+  BuildAndRun();
+  constexpr qsizetype kLines = 5 * MemoView::kLinesPerAppend + 7;
+  QStringList expected{QString()};
+  for (qsizetype i = 1; i < kLines; ++i)
+    expected.append(QStringLiteral("Tx: 0x01 %1").arg(i));
+  loop.Post([this, expected] {
+    forms::Control& memo = model.Get("Form2.Memo1");
+    memo.AddLine("replaced");
+    memo.ClearLines();
+    for (const QString& line : expected)
+      memo.AddLine(line.toStdString());
+  });
+  auto* memo = Find<QPlainTextEdit>("Memo1", "Form2");
+  ASSERT_TRUE(WaitFor([&] { return memo->blockCount() == kLines; }))
+      << memo->blockCount() << " lines shown";
+  EXPECT_EQ(memo->toPlainText(), expected.join(QLatin1Char('\n')));
 }
 
 TEST_F(BindingTest, TypedTextThenEnterReachTheKeyHandlerWithTheTextTyped) {

@@ -4,7 +4,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "gui/look/ModelColors.h"
 
@@ -153,10 +156,11 @@ MemoView::MemoView(const forms::Control& control, QWidget* parentArea, InputSink
 void MemoView::Render(Property property, const forms::PropertyValue& value) {
   switch (property) {
     case Property::Lines:
-      widget_->setPlainText(AsList(value).join(QLatin1Char('\n')));
+      ShowLines(AsList(value));
       break;
     case Property::LineAdded:
-      widget_->appendPlainText(AsText(value));
+      waiting_.append(AsText(value));
+      QueueAppend();
       break;
     case Property::Color:
       ShowBackground(*widget_, QPalette::Base, AsColor(value));
@@ -164,6 +168,46 @@ void MemoView::Render(Property property, const forms::PropertyValue& value) {
     default:
       ControlView::Render(property, value);
   }
+}
+
+// The model's lines replace everything, lines still waiting included: those came before them.
+void MemoView::ShowLines(const QStringList& lines) {
+  waiting_.clear();
+  waitingShown_ = 0;
+  widget_->setPlainText(lines.join(QLatin1Char('\n')));
+  holdsLine_ = !lines.isEmpty();
+}
+
+// The rest of the batch is rendered before a run is appended, and whatever else waits in the
+// event loop between two runs.
+void MemoView::QueueAppend() {
+  if (appendQueued_) return;
+  appendQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        appendQueued_ = false;
+        AppendWaitingRun();
+      },
+      Qt::QueuedConnection);
+}
+
+void MemoView::AppendWaitingRun() {
+  if (widget_ == nullptr || waiting_.isEmpty()) return;
+  const qsizetype count = std::min(kLinesPerAppend, waiting_.size() - waitingShown_);
+  QString run = waiting_.mid(waitingShown_, count).join(QLatin1Char('\n'));
+  // The widget appends to an empty document without starting a new line; a first line that is
+  // empty must stay a line of its own.
+  if (holdsLine_ && widget_->document()->isEmpty()) run.prepend(QLatin1Char('\n'));
+  widget_->appendPlainText(run);
+  holdsLine_ = true;
+  waitingShown_ += count;
+  if (waitingShown_ < waiting_.size()) {
+    QueueAppend();
+    return;
+  }
+  waiting_.clear();
+  waitingShown_ = 0;
 }
 
 }  // namespace kv8::gui

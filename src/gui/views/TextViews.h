@@ -40,12 +40,30 @@ class ComboView final : public WidgetView<QComboBox> {
 };
 
 // A memo shows the logic's lines; the user reads, selects and copies them but does not type.
+// Added lines are shown in runs, one append (and one scroll) per run, a run of at most
+// kLinesPerAppend lines: a backlog of 100 000 lines reaches the widget run by run, with the event
+// loop served between runs, so that the window stays responsive while the log catches up.
 class MemoView final : public WidgetView<QPlainTextEdit> {
  public:
   MemoView(const forms::Control& control, QWidget* parentArea, InputSink& sink);
 
+  static constexpr qsizetype kLinesPerAppend = 500;
+
  protected:
   void Render(forms::Property property, const forms::PropertyValue& value) override;
+
+ private:
+  void ShowLines(const QStringList& lines);
+  void QueueAppend();
+  void AppendWaitingRun();
+
+  // Lines added by the model and not yet in the widget, in their order; the first
+  // `waitingShown_` of them are already shown.
+  QStringList waiting_;
+  qsizetype waitingShown_ = 0;
+  bool appendQueued_ = false;
+  // Whether the widget holds a line: a memo of one empty line and an empty memo look alike to it.
+  bool holdsLine_ = false;
 };
 
 }  // namespace kv8::gui
