@@ -36,7 +36,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     : platform(toolPlatform),
       settings(std::move(toolSettings)),
       link(platform.serial, platform.clock),
-      connection(application, link, connectionState),
+      connection(application, link, connectionState, language),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState),
@@ -54,6 +54,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
+  pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 
@@ -73,6 +74,7 @@ void Tool::Image23Click() {
 
 void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
+  connection.ShowStatus();
 }
 
 void Tool::FormCreate() {
