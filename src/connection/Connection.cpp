@@ -3,6 +3,7 @@
 #include <string>
 
 #include "connection/ModelTable.h"
+#include "connection/StartUp.h"
 #include "connection/VariantSetup.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
@@ -20,6 +21,7 @@ const forms::HandlerBinding<Connection> kBindings[] = {
     {"Button1", forms::kClick, &Connection::Button1Click},
     {"Button3", forms::kClick, &Connection::Button3Click},
     {"ComboBox1", forms::kChange, &Connection::ComboBox1Change},
+    {"ComboBox1", forms::kDropDown, &Connection::ComboBox1DropDown},
     {"Edit1", &Connection::Edit1KeyPress},
 };
 
@@ -44,14 +46,18 @@ SerialPanelControls SerialPanelControls::Find(forms::Application& application) {
       .disconnectButton = application.Get("Button3"),  // "Disconnetti"
       .operatingModel = application.Get("Label101"),   // "KV8 -MB"
       .pcControlBox = application.Get("CheckBox14"),   // "Controllo da PC"
+      .statusLine = application.Get("Label260"),       // empty until a connect
+      .linkLostNote = application.Get("Label261"),     // "Collegamento perso"
   };
 }
 
-Connection::Connection(forms::Application& application, link::Link& link, ConnectionState& state)
+Connection::Connection(forms::Application& application, link::Link& link, ConnectionState& state,
+                       const Language& language)
     : application_(application),
       controls_(SerialPanelControls::Find(application)),
       link_(link),
-      state_(state) {
+      state_(state),
+      language_(language) {
   forms::BindHandlers<Connection>(application, *this, kBindings);
 }
 
@@ -96,6 +102,9 @@ void Connection::Button1Click() {
   driver.CurrentPort = 0;
   const int port = driver.CurrentPort;
   if (driver.PortTable[port].open) driver.ClosePort(port);
+  // Connecting again replaces whatever port was lost.
+  driver.PortTable[port].lost = 0;
+  ShowLinkLost(false);
   link::CommResult result = 0;
 
   result |= driver.SetPortName(controls_.portBox.Text(), port);
@@ -109,15 +118,15 @@ void Connection::Button1Click() {
     result |= opened;
   }
 
-  if (driver.PortTable[port].open) {
-    result |= driver.SetBaudRate(state_.baudRate, port);
-    result |= driver.SetByteSize(static_cast<uint8_t>(state_.byteSize), port);
-    result |= driver.SetParity(state_.parityCode, port);
-    if (state_.stopBits == 1) result |= driver.SetStopBits(kOneStopBit, port);
-    if (state_.stopBits == 2) result |= driver.SetStopBits(kTwoStopBits, port);
-  }
+  if (driver.PortTable[port].open) result |= ApplyLineSettings(port);
 
   if (result != 0) {
+    if (opened != 0) {
+      const platform::OpenFailure& failure = driver.PortTable[port].openFailure;
+      ShowStatus({StatusOfOpenFailure(failure.reason), failure.holderPid});
+    } else {
+      ShowStatus({LinkStatus::SettingRefused, 0});
+    }
     if (driver.PortTable[port].open) driver.ClosePort(port);
     return;
   }
@@ -128,6 +137,7 @@ void Connection::Button1Click() {
   if (transactions.ReadIdentity() != 0) {
     MarkNodeAbsent();
     ClearIdentity();
+    ShowStatus({LinkStatus::DriveSilent, 0});
     return;
   }
   controls_.nodeLamp.SetColor(forms::Color::Green);
@@ -139,6 +149,7 @@ void Connection::Button1Click() {
   const std::optional<ModelRow> model = FindModel(modelCode);
   if (!model) {
     MarkNodeAbsent();
+    ShowStatus({LinkStatus::DriveNotRecognised, modelCode});
     return;
   }
   state_.ModelDesignation = std::string(model->designation);
@@ -153,6 +164,7 @@ void Connection::Button1Click() {
 
   state_.NodePresent = 1;
   controls_.masterSettings.SetEnabled(false);
+  ShowStatus({LinkStatus::Connected, 0});
 
   if (ReadParameters) ReadParameters();
 }
@@ -166,6 +178,10 @@ void Connection::Button3Click() {
 
   link::PortDriver& driver = link_.driver;
   if (driver.PortTable[driver.CurrentPort].open) driver.ClosePort(driver.CurrentPort);
+  // A lost port is no longer wanted back.
+  driver.PortTable[driver.CurrentPort].lost = 0;
+  ShowLinkLost(false);
+  ShowStatus({LinkStatus::None, 0});
 
   controls_.nodeLamp.SetColor(forms::Color::Red);
   state_.NodePresent = 0;
@@ -177,6 +193,62 @@ void Connection::ComboBox1Change() {
   // The port in use keeps its name until it is closed.
   if (driver.PortTable[driver.CurrentPort].open) return;
   driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort);
+}
+
+link::CommResult Connection::ApplyLineSettings(int port) {
+  link::PortDriver& driver = link_.driver;
+  link::CommResult result = driver.SetBaudRate(state_.baudRate, port);
+  result |= driver.SetByteSize(static_cast<uint8_t>(state_.byteSize), port);
+  result |= driver.SetParity(state_.parityCode, port);
+  if (state_.stopBits == 1) result |= driver.SetStopBits(kOneStopBit, port);
+  if (state_.stopBits == 2) result |= driver.SetStopBits(kTwoStopBits, port);
+  return result;
+}
+
+bool Connection::KeepLinkUp() {
+  link::PortDriver& driver = link_.driver;
+  const int port = driver.CurrentPort;
+  link::PortRecord& record = driver.PortTable[port];
+  if (record.lost == 0) return true;
+  // One attempt per tick: a port that stays away costs one failed open, never a busy loop.
+  if (driver.OpenPort(port) == link::kCommOk && ApplyLineSettings(port) == link::kCommOk) {
+    ShowLinkLost(false);
+    return true;
+  }
+  if (record.open != 0) driver.ClosePort(port);
+  record.lost = 1;
+  ShowLinkLost(true);
+  return false;
+}
+
+void Connection::ShowLinkLost(bool lost) {
+  const bool shown = state_.status.status == LinkStatus::LinkLost;
+  controls_.linkLostNote.SetVisible(lost);
+  if (lost == shown) return;
+  if (lost) {
+    statusBeforeLoss_ = state_.status;
+    controls_.portLamp.SetColor(forms::Color::Red);
+    controls_.nodeLamp.SetColor(forms::Color::Red);
+    ShowStatus({LinkStatus::LinkLost, 0});
+    return;
+  }
+  controls_.portLamp.SetColor(forms::Color::Green);
+  controls_.nodeLamp.SetColor(state_.NodePresent != 0 ? forms::Color::Green : forms::Color::Red);
+  ShowStatus(statusBeforeLoss_);
+}
+
+void Connection::ShowStatus(LinkStatusLine line) {
+  state_.status = line;
+  ShowStatus();
+}
+
+void Connection::ShowStatus() {
+  controls_.statusLine.SetCaption(LinkStatusText(state_.status, language_.UiLanguage));
+}
+
+void Connection::ComboBox1DropDown() {
+  // A port plugged in since start shows up; the text stays as chosen or typed.
+  RefillPortList(controls_.portBox, link_.driver);
 }
 
 void Connection::Edit1KeyPress(char& key) {

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "connection/ConnectionState.h"
+#include "connection/Language.h"
+#include "connection/LinkStatus.h"
 #include "forms/Application.h"
 #include "link/Link.h"
 
@@ -27,6 +29,8 @@ struct SerialPanelControls {
   forms::Control& disconnectButton;
   forms::Control& operatingModel;  // the model above the operating panel
   forms::Control& pcControlBox;
+  forms::Control& statusLine;    // below the buttons: the outcome of connecting, a lost link
+  forms::Control& linkLostNote;  // in the operating panel's traffic box
 
   static SerialPanelControls Find(forms::Application& application);
 };
@@ -35,7 +39,8 @@ struct SerialPanelControls {
 // Binds its own handlers when built.
 class Connection {
  public:
-  Connection(forms::Application& application, link::Link& link, ConnectionState& state);
+  Connection(forms::Application& application, link::Link& link, ConnectionState& state,
+             const Language& language);
 
   // Reads the drive's parameters at the end of a successful connect; bound by the tool to the
   // parameter panel.
@@ -47,9 +52,20 @@ class Connection {
   void Button1Click();
   void Button3Click();
   void ComboBox1Change();
+  void ComboBox1DropDown();
   void Edit1KeyPress(char& key);
 
+  // Called first on every tick: while the port in use is lost, tries once to open it again with
+  // the stored line settings. True when the link can carry traffic.
+  bool KeepLinkUp();
+  // Writes the status line again in the current caption language.
+  void ShowStatus();
+
  private:
+  void ShowStatus(LinkStatusLine line);
+  void ShowLinkLost(bool lost);
+  // The four line settings taken at connect, applied to the open port.
+  link::CommResult ApplyLineSettings(int port);
   void TakePanelSettings();
   void MarkNodeAbsent();
   void ClearIdentity();
@@ -59,6 +75,9 @@ class Connection {
   SerialPanelControls controls_;
   link::Link& link_;
   ConnectionState& state_;
+  const Language& language_;
+  // What the status line said before the link was lost, shown again when it comes back.
+  LinkStatusLine statusBeforeLoss_;
 };
 
 }  // namespace kv8::connection

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/LinkStatus.h"
+
 namespace kv8::connection {
 
 inline constexpr int kNoVariant = -1;
@@ -19,6 +21,8 @@ struct ConnectionState {
   int32_t byteSize = 0;
   uint8_t parityCode = 0;  // 0 none, 1 odd, 2 even
   int32_t stopBits = 0;
+
+  LinkStatusLine status;
 };
 
 }  // namespace kv8::connection

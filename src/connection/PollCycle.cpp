@@ -43,6 +43,8 @@ PollCycle::PollCycle(forms::Application& application, link::Link& link,
 void PollCycle::Timer_200msTimer() {
   if (state_.LampCountdown > 0) --state_.LampCountdown;
   ShowTraffic();
+  // No panel sends anything while the port is away.
+  if (KeepLinkUp && !KeepLinkUp()) return;
 
   // Every panel is tested on every tick; navigation keeps exactly one enabled.
   if (controls_.operatingPanel.Enabled() && !HandOver(false) && cycles.OperatingModeCycle) {

@@ -64,6 +64,9 @@ class PollCycle {
             PollState& state);
 
   PanelCycles cycles;
+  // Called on every tick before the panel cycles, which run only when it returns true: the
+  // connection's recovery of a lost port.
+  std::function<bool()> KeepLinkUp;
 
   void Timer_200msTimer();
   void ShowTraffic();

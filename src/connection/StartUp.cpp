@@ -16,10 +16,22 @@ uint8_t ComputeReservedAccess(const platform::HostInfo& host, std::string_view p
                                                                                              : 0;
 }
 
-void FillPortList(forms::Control& portBox, link::PortDriver& driver) {
+namespace {
+void SetPortItems(forms::Control& portBox, link::PortDriver& driver) {
   const std::vector<std::string>& listed = driver.ListSerialPorts();
   portBox.SetItems(listed.empty() ? driver.ConventionalPorts() : listed);
+}
+}  // namespace
+
+void FillPortList(forms::Control& portBox, link::PortDriver& driver) {
+  SetPortItems(portBox, driver);
   portBox.SetItemIndex(0);
+}
+
+void RefillPortList(forms::Control& portBox, link::PortDriver& driver) {
+  std::string chosen = portBox.Text();
+  SetPortItems(portBox, driver);
+  portBox.SetText(std::move(chosen));
 }
 
 }  // namespace kv8::connection

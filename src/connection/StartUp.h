@@ -16,5 +16,7 @@ uint8_t ComputeReservedAccess(const platform::HostInfo& host, std::string_view p
 // The port box offers the ports the system lists, sorted; when it lists none, the platform's
 // conventional names. The box starts with the first item.
 void FillPortList(forms::Control& portBox, link::PortDriver& driver);
+// The same list again, keeping the box's text (and so its choice when that is still listed).
+void RefillPortList(forms::Control& portBox, link::PortDriver& driver);
 
 }  // namespace kv8::connection

@@ -27,6 +27,8 @@ class Control {
     std::function<void()> onExit;
     std::function<void()> onChange;
     std::function<void()> onExpand;
+    // A combo box's list is about to show.
+    std::function<void()> onDropDown;
     // A file dialog's user accepted a file; leaving canClose false keeps the dialog open.
     std::function<void(bool& canClose)> onCanClose;
     // A window is being closed by the user; it is hidden after the handler.

@@ -140,6 +140,10 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       Run(control.handlers.onChange);
       return {};
     }
+    case UiEventKind::DropDown:
+      if (kind != ControlKind::ComboBox) return NotApplied(control, "not a combo box");
+      Run(control.handlers.onDropDown);
+      return {};
     case UiEventKind::Check:
       if (kind != ControlKind::CheckBox) return NotApplied(control, "not a check box");
       if (control.Checked() == event.on) return {};  // no click at all

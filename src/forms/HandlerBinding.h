@@ -18,6 +18,7 @@ inline constexpr ControlEvent kChange = &Control::Handlers::onChange;
 inline constexpr ControlEvent kExpand = &Control::Handlers::onExpand;
 inline constexpr ControlEvent kExit = &Control::Handlers::onExit;
 inline constexpr ControlEvent kClose = &Control::Handlers::onClose;
+inline constexpr ControlEvent kDropDown = &Control::Handlers::onDropDown;
 
 // One event of one control and the part's handler for it. Every part binds its handlers from a
 // table of these, so the events a part answers are read in one place.

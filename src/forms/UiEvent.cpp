@@ -14,7 +14,7 @@ UiEvent Make(UiEventKind kind, std::string control, std::string text = {}) {
   return event;
 }
 
-constexpr std::array<std::pair<UiEventKind, std::string_view>, 15> kKindNames{{
+constexpr std::array<std::pair<UiEventKind, std::string_view>, 16> kKindNames{{
     {UiEventKind::Click, "click"},
     {UiEventKind::MouseDown, "press"},
     {UiEventKind::MouseUp, "release"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<UiEventKind, std::string_view>, 15> kKindNames{{
     {UiEventKind::DialogCancel, "dialog cancel"},
     {UiEventKind::ErrorBoxClose, "errorbox close"},
     {UiEventKind::CloseWindow, "close"},
+    {UiEventKind::DropDown, "dropdown"},
 }};
 
 }  // namespace
@@ -102,6 +103,10 @@ UiEvent UiEvent::ErrorBoxClose() {
 
 UiEvent UiEvent::CloseWindow(std::string form) {
   return Make(UiEventKind::CloseWindow, std::move(form));
+}
+
+UiEvent UiEvent::DropDown(std::string control) {
+  return Make(UiEventKind::DropDown, std::move(control));
 }
 
 std::string_view UiEventKindName(UiEventKind kind) {

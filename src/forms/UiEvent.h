@@ -23,6 +23,7 @@ enum class UiEventKind {
   DialogCancel,   // the user cancels the file dialog
   ErrorBoxClose,  // the user closes the error box shown on top
   CloseWindow,    // the user closes the window `control` by its close box
+  DropDown,       // the user opens the combo box's list
 };
 
 struct UiEvent {
@@ -49,6 +50,7 @@ struct UiEvent {
   static UiEvent DialogCancel(std::string dialog);
   static UiEvent ErrorBoxClose();
   static UiEvent CloseWindow(std::string form);
+  static UiEvent DropDown(std::string control);
 };
 
 inline constexpr char kEnterKey = 13;

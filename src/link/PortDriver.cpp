@@ -77,7 +77,9 @@ CommResult PortDriver::OpenPort(int port) {
   if (record->open != 0) return kPortAlreadyOpen;
 
   record->devicePath = system_.DevicePath(record->name);
-  std::unique_ptr<platform::SerialDevice> device = system_.Open(record->devicePath);
+  record->openFailure = {};
+  std::unique_ptr<platform::SerialDevice> device =
+      system_.Open(record->devicePath, &record->openFailure);
   if (device == nullptr) return kOpenFailed;
 
   CommResult step = ConfigureLine(*device, *record);
@@ -93,6 +95,7 @@ CommResult PortDriver::OpenPort(int port) {
   }
   record->handle = std::move(device);
   record->open = 1;
+  record->lost = 0;
   return kCommOk;
 }
 
@@ -104,7 +107,19 @@ CommResult PortDriver::ClosePort(int port) {
   }
   record->handle.reset();
   record->open = 0;
+  record->lost = 0;
   return kCommOk;
+}
+
+CommResult PortDriver::Failed(PortRecord& record, CommResult result) {
+  if (record.handle != nullptr && record.handle->Gone()) {
+    // A dead handle is given back whatever the platform says; nothing can use it any more.
+    record.handle->Close();
+    record.handle.reset();
+    record.open = 0;
+    record.lost = 1;
+  }
+  return result;
 }
 
 CommResult PortDriver::SetPortName(std::string_view name, int port) {
@@ -146,17 +161,17 @@ CommResult PortDriver::ReadIntoReceiveBuffer(int port, uint32_t count) {
     return kReadCallFailed;
   }
   uint32_t got = 0;
-  if (!record->handle->Read(record->receiveBuffer.data(), count, got)) return kReadCallFailed;
+  if (!record->handle->Read(record->receiveBuffer.data(), count, got)) {
+    return Failed(*record, kReadCallFailed);
+  }
   record->bytesRead = std::min(got, count);
   return kCommOk;
 }
 
 CommResult PortDriver::DiscardInput(int port) {
   PortRecord* record = Record(port);
-  if (record == nullptr || record->handle == nullptr || !record->handle->DiscardInput()) {
-    return kReadCallFailed;
-  }
-  return kCommOk;
+  if (record == nullptr || record->handle == nullptr) return kReadCallFailed;
+  return record->handle->DiscardInput() ? kCommOk : Failed(*record, kReadCallFailed);
 }
 
 CommResult PortDriver::ReadAcknowledge(int port, uint32_t count) {
@@ -173,7 +188,8 @@ CommResult PortDriver::WriteRawBytes(uint32_t count, const uint8_t* buffer, int 
   if (record == nullptr || record->handle == nullptr || (buffer == nullptr && count > 0)) {
     return kWriteFailed;
   }
-  return record->handle->Write(buffer, count, record->bytesWritten) ? kCommOk : kWriteFailed;
+  return record->handle->Write(buffer, count, record->bytesWritten) ? kCommOk
+                                                                    : Failed(*record, kWriteFailed);
 }
 
 const std::vector<std::string>& PortDriver::ListSerialPorts() {

@@ -38,6 +38,12 @@ struct PortRecord {
   uint32_t bytesRead = 0;
   std::array<uint8_t, kTransmitBufferBytes> transmitBuffer{};
   uint32_t bytesWritten = 0;
+  // Why the last open failed; kept until the next open.
+  platform::OpenFailure openFailure;
+  // 1 while a port that was in use has gone away (its device hung up, or its reopen after a bad
+  // reply failed): the record is closed and the poll cycle tries to open it again. A successful
+  // open or close clears it.
+  uint8_t lost = 0;
 };
 
 // The serial port driver: a table of ports, opened with a fixed line discipline, timeouts and
@@ -73,6 +79,9 @@ class PortDriver {
   int CurrentPort = 0;
 
  private:
+  // A failed call on a device that has gone away closes the record and marks it lost.
+  CommResult Failed(PortRecord& record, CommResult result);
+
   platform::SerialSystem& system_;
   std::vector<std::string> portList_;
 };

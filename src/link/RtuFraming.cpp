@@ -187,9 +187,11 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
 
 void RtuFraming::ReopenPort(int port) {
   // Closing drops whatever of the bad reply is still queued, so late bytes cannot be read as the
-  // start of the next reply. The results are not reported: the next exchange shows them.
-  driver_.ClosePort(port);
-  driver_.OpenPort(port);
+  // start of the next reply. The results are not reported: the next exchange shows them. A port
+  // that closed but cannot be opened again has gone away; the poll cycle keeps trying it.
+  if (driver_.ClosePort(port) == kCommOk && driver_.OpenPort(port) != kCommOk) {
+    driver_.Record(port)->lost = 1;
+  }
 }
 
 }  // namespace kv8::link

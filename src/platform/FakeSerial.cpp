@@ -29,8 +29,21 @@ void FakeLine::DropArrivedBytes() {
     toDevice_.pop_front();
 }
 
-bool FakeLine::Open() {
-  if (open_ || refuseOpen_) return false;
+void FakeLine::Unplug() {
+  unplugged_ = true;
+  ++plugging_;
+  open_ = false;
+  toDevice_.clear();
+  settings_ = LineSettings{};
+}
+
+bool FakeLine::Open(OpenFailure* failure) {
+  const auto refuse = [failure](OpenFailureReason reason) {
+    if (failure != nullptr) *failure = {reason, 0};
+    return false;
+  };
+  if (unplugged_ || refuseOpen_) return refuse(OpenFailureReason::NoSuchPort);
+  if (open_) return refuse(OpenFailureReason::Busy);
   DropArrivedBytes();
   open_ = true;
   ++openCount_;
@@ -101,50 +114,51 @@ bool FakeLine::Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritt
 }
 
 bool FakeSerialDevice::GetLineSettings(LineSettings& settings) {
-  if (closed_) return false;
+  if (!Live()) return false;
   settings = line_.settings_;
   return true;
 }
 
 bool FakeSerialDevice::SetLineSettings(const LineSettings& settings) {
-  return !closed_ && line_.SetLineSettings(settings);
+  return Live() && line_.SetLineSettings(settings);
 }
 
 bool FakeSerialDevice::GetTimeouts(Timeouts& timeouts) {
-  if (closed_) return false;
+  if (!Live()) return false;
   timeouts = line_.timeouts_;
   return true;
 }
 
 bool FakeSerialDevice::SetTimeouts(const Timeouts& timeouts) {
-  if (closed_) return false;
+  if (!Live()) return false;
   line_.timeouts_ = timeouts;
   return true;
 }
 
 bool FakeSerialDevice::SetQueueSizes(uint32_t, uint32_t) {
-  return !closed_;
+  return Live();
 }
 
 bool FakeSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) {
   bytesRead = 0;
-  return !closed_ && line_.Read(buffer, count, bytesRead);
+  return Live() && line_.Read(buffer, count, bytesRead);
 }
 
 bool FakeSerialDevice::Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) {
   bytesWritten = 0;
-  return !closed_ && line_.Write(buffer, count, bytesWritten);
+  return Live() && line_.Write(buffer, count, bytesWritten);
 }
 
 bool FakeSerialDevice::DiscardInput() {
-  if (closed_) return false;
+  if (!Live()) return false;
   line_.DropArrivedBytes();
   return true;
 }
 
 bool FakeSerialDevice::Close() {
   if (closed_) return false;
-  if (!line_.Close()) return false;
+  // The line an unplugged device belonged to is closed already, and may be another's by now.
+  if (!Gone() && !line_.Close()) return false;
   closed_ = true;
   return true;
 }
@@ -162,9 +176,14 @@ FakeLine* FakeSerialSystem::Line(const std::string& name) {
   return nullptr;
 }
 
-std::unique_ptr<SerialDevice> FakeSerialSystem::Open(const std::string& devicePath) {
+std::unique_ptr<SerialDevice> FakeSerialSystem::Open(const std::string& devicePath,
+                                                     OpenFailure* failure) {
   FakeLine* line = Line(devicePath);
-  if (line == nullptr || !line->Open()) return nullptr;
+  if (line == nullptr) {
+    if (failure != nullptr) *failure = {OpenFailureReason::NoSuchPort, 0};
+    return nullptr;
+  }
+  if (!line->Open(failure)) return nullptr;
   return std::make_unique<FakeSerialDevice>(*line);
 }
 

@@ -35,11 +35,17 @@ class FakeLine {
   Duration CharacterTime() const;
 
   // Failure injection.
+  // Opens then fail as for a missing device.
   void RefuseOpen(bool refuse) { refuseOpen_ = refuse; }
   void RefuseSetting(Setting setting, bool refuse);
   void FailWrites(bool fail) { failWrites_ = fail; }
   void FailReads(bool fail) { failReads_ = fail; }
   void RefuseClose(bool refuse) { refuseClose_ = refuse; }
+  // The port goes away as a pulled USB adapter does: the open device is dead for good (its reads
+  // and writes fail as after a hang-up), every open fails as for a missing port, and what was on
+  // the wire and the line settings are lost. Replug makes the port openable again.
+  void Unplug();
+  void Replug() { unplugged_ = false; }
 
   bool IsOpen() const { return open_; }
   int OpenCount() const { return openCount_; }
@@ -54,7 +60,7 @@ class FakeLine {
     Duration time;
   };
 
-  bool Open();
+  bool Open(OpenFailure* failure);
   bool Close();
   bool SetLineSettings(const LineSettings& settings);
   bool Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead);
@@ -74,13 +80,16 @@ class FakeLine {
   bool failWrites_ = false;
   bool failReads_ = false;
   bool refuseClose_ = false;
+  bool unplugged_ = false;
+  // Counts the unplugs: a device opened before the last one is dead.
+  int plugging_ = 0;
   bool open_ = false;
   int openCount_ = 0;
 };
 
 class FakeSerialDevice final : public SerialDevice {
  public:
-  explicit FakeSerialDevice(FakeLine& line) : line_(line) {}
+  explicit FakeSerialDevice(FakeLine& line) : line_(line), plugging_(line.plugging_) {}
   bool GetLineSettings(LineSettings& settings) override;
   bool SetLineSettings(const LineSettings& settings) override;
   bool GetTimeouts(Timeouts& timeouts) override;
@@ -90,9 +99,14 @@ class FakeSerialDevice final : public SerialDevice {
   bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) override;
   bool DiscardInput() override;
   bool Close() override;
+  bool Gone() const override { return plugging_ != line_.plugging_; }
 
  private:
+  // Usable: neither closed nor unplugged since it was opened.
+  bool Live() const { return !closed_ && !Gone(); }
+
   FakeLine& line_;
+  int plugging_;
   bool closed_ = false;
 };
 
@@ -107,7 +121,8 @@ class FakeSerialSystem final : public SerialSystem {
   void SetListedPorts(std::vector<std::string> names) { listed_ = std::move(names); }
 
   std::string DevicePath(const std::string& portName) const override { return portName; }
-  std::unique_ptr<SerialDevice> Open(const std::string& devicePath) override;
+  std::unique_ptr<SerialDevice> Open(const std::string& devicePath,
+                                     OpenFailure* failure = nullptr) override;
   std::vector<std::string> ListPorts() override;
   std::vector<std::string> ConventionalPorts() const override;
 

@@ -1,5 +1,7 @@
 #include "platform/PosixSerialDevice.h"
 
+#include "platform/PortLockHolder.h"
+
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -239,16 +241,22 @@ std::optional<SteadyClock::time_point> TotalDeadline(SteadyClock::time_point sta
 
 }  // namespace
 
-std::unique_ptr<PosixSerialDevice> PosixSerialDevice::Open(const std::string& path) {
+std::unique_ptr<PosixSerialDevice> PosixSerialDevice::Open(const std::string& path,
+                                                           OpenFailure* failure) {
+  const auto refuse = [&](int error) -> std::unique_ptr<PosixSerialDevice> {
+    if (failure != nullptr) *failure = DescribeOpenFailure(path, error);
+    return nullptr;
+  };
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return refuse(errno);
   termios initial{};
   // TIOCEXCL keeps other openers out, but not one with CAP_SYS_ADMIN; the lock also keeps out a
   // second user of this class running as root.
   if (tcgetattr(fd, &initial) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
       ioctl(fd, TIOCEXCL) != 0) {
+    const int error = errno;
     ::close(fd);
-    return nullptr;
+    return refuse(error);
   }
   // Raw at once, so that nothing is echoed back onto the line before the settings are applied;
   // the four line settings stay as the device had them.
@@ -257,8 +265,9 @@ std::unique_ptr<PosixSerialDevice> PosixSerialDevice::Open(const std::string& pa
   ApplyRawDiscipline(raw);
   raw.c_cflag |= kept;
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+    const int error = errno;
     Release(fd);
-    return nullptr;
+    return refuse(error);
   }
   // A fresh open starts with an empty receive queue, as a newly opened Windows port does: bytes
   // of a late reply must not be taken for the start of the next one after a reopen.
@@ -340,7 +349,7 @@ bool PosixSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRea
     }
     const PollOutcome outcome = WaitFor(fd_, POLLIN, deadline);
     if (outcome == PollOutcome::TimedOut) break;
-    if (outcome == PollOutcome::Failed) return false;
+    if (outcome == PollOutcome::Failed) return GoneWith(EIO);
     const ssize_t n = ::read(fd_, buffer + bytesRead, count - bytesRead);
     if (n > 0) {
       bytesRead += static_cast<uint32_t>(n);
@@ -353,7 +362,7 @@ bool PosixSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRea
     // up. Only a hang-up (poll's POLLHUP or POLLERR, read's EIO) ends the read as failed.
     const bool nothingThere = n == 0 || (n < 0 && errno == EAGAIN);
     if (nothingThere && outcome == PollOutcome::Ready) continue;
-    return false;
+    return GoneWith(n < 0 ? errno : EIO);
   }
   return true;
 }
@@ -370,13 +379,23 @@ bool PosixSerialDevice::Write(const uint8_t* buffer, uint32_t count, uint32_t& b
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && WaitFor(fd_, POLLOUT, deadline) == PollOutcome::Ready) {
-      continue;
+    if (n < 0 && errno == EAGAIN) {
+      const PollOutcome outcome = WaitFor(fd_, POLLOUT, deadline);
+      if (outcome == PollOutcome::Ready) continue;
+      // Output queue still full at the deadline: the line may yet drain, it is not gone.
+      if (outcome == PollOutcome::TimedOut) return false;
+      return GoneWith(EIO);
     }
-    // Output queue still full at the deadline, or the line is gone: a partial write is a failure.
-    return false;
+    // A partial write is a failure; an error that says the device went away also ends the line.
+    return n < 0 ? GoneWith(errno) : false;
   }
   return true;
+}
+
+bool PosixSerialDevice::GoneWith(int error) {
+  // A hung-up terminal reports EIO, a vanished USB adapter ENODEV or ENXIO.
+  if (error == EIO || error == ENODEV || error == ENXIO) gone_ = true;
+  return false;
 }
 
 bool PosixSerialDevice::DiscardInput() {

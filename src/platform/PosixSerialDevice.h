@@ -14,8 +14,9 @@ namespace kv8::platform {
 class PosixSerialDevice final : public SerialDevice {
  public:
   // Null when the path is missing, is no terminal, or is open already (also in another process
-  // that opened it through this class).
-  static std::unique_ptr<PosixSerialDevice> Open(const std::string& path);
+  // that opened it through this class); the reason then in `failure` when one is given.
+  static std::unique_ptr<PosixSerialDevice> Open(const std::string& path,
+                                                 OpenFailure* failure = nullptr);
 
  private:
   struct OpenKey {
@@ -37,11 +38,14 @@ class PosixSerialDevice final : public SerialDevice {
   bool Write(const uint8_t* buffer, uint32_t count, uint32_t& bytesWritten) override;
   bool DiscardInput() override;
   bool Close() override;
+  bool Gone() const override { return gone_; }
 
   bool IsPseudoTerminal() const { return pseudoTerminal_; }
 
  private:
   bool IsOpen() const { return fd_ >= 0; }
+  // Remembers a hang-up or a vanished device; the call that met it then fails.
+  bool GoneWith(int error);
 
   int fd_;
   bool pseudoTerminal_;
@@ -49,6 +53,7 @@ class PosixSerialDevice final : public SerialDevice {
   // cannot express (and, on a pseudo-terminal, of data bits, parity and parity checking).
   LineSettings requested_;
   Timeouts timeouts_;
+  bool gone_ = false;
 };
 
 }  // namespace kv8::platform

@@ -82,8 +82,9 @@ std::string PosixSerialSystem::DevicePath(const std::string& portName) const {
   return (fs::path(roots_.deviceFolder) / portName).string();
 }
 
-std::unique_ptr<SerialDevice> PosixSerialSystem::Open(const std::string& devicePath) {
-  return PosixSerialDevice::Open(devicePath);
+std::unique_ptr<SerialDevice> PosixSerialSystem::Open(const std::string& devicePath,
+                                                      OpenFailure* failure) {
+  return PosixSerialDevice::Open(devicePath, failure);
 }
 
 std::vector<std::string> PosixSerialSystem::ListPorts() {

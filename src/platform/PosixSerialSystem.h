@@ -24,7 +24,8 @@ class PosixSerialSystem final : public SerialSystem {
 
   // A bare name ("ttyUSB0") lies in the device folder; anything with a '/' is a path already.
   std::string DevicePath(const std::string& portName) const override;
-  std::unique_ptr<SerialDevice> Open(const std::string& devicePath) override;
+  std::unique_ptr<SerialDevice> Open(const std::string& devicePath,
+                                     OpenFailure* failure = nullptr) override;
   // Full paths: on-board ports that exist as hardware, USB adapters (also as found through their
   // by-id links, once each) and the ports a running simulated drive publishes.
   std::vector<std::string> ListPorts() override;

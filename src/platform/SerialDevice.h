@@ -67,6 +67,17 @@ class SerialDevice {
   virtual bool DiscardInput() = 0;
   // On false the platform refused and the device stays open and usable.
   virtual bool Close() = 0;
+  // True once a read or write found the device gone (hang-up, adapter unplugged): the handle is
+  // dead for good, and only closing it and opening the port again can bring the line back.
+  virtual bool Gone() const = 0;
+};
+
+// Why an open failed, as far as the system tells.
+enum class OpenFailureReason : uint8_t { None, NoSuchPort, Busy, PermissionDenied, NotSerial };
+
+struct OpenFailure {
+  OpenFailureReason reason = OpenFailureReason::None;
+  int holderPid = 0;  // for Busy: the process holding the port, 0 when the system does not say
 };
 
 // The operating system's serial ports.
@@ -75,8 +86,10 @@ class SerialSystem {
   virtual ~SerialSystem() = default;
   // The path the platform opens for a port name as the user sees it.
   virtual std::string DevicePath(const std::string& portName) const = 0;
-  // Opens for reading and writing, exclusively; null when the device is missing or in use.
-  virtual std::unique_ptr<SerialDevice> Open(const std::string& devicePath) = 0;
+  // Opens for reading and writing, exclusively; null when the device is missing or in use, with
+  // the reason in `failure` when one is given.
+  virtual std::unique_ptr<SerialDevice> Open(const std::string& devicePath,
+                                             OpenFailure* failure = nullptr) = 0;
   // The port names the system offers, in no particular order.
   virtual std::vector<std::string> ListPorts() = 0;
   // The names offered when the system lists none.

@@ -141,7 +141,12 @@ void ScenarioExecution::Drive(const Args& args) {
 }
 
 void ScenarioExecution::Port(const Args& args) {
-  if (Arg(args, 0, "refuse").text != "refuse") Fail("expected port refuse SETTING");
+  const std::string& what = Arg(args, 0, "refuse, unplug or replug").text;
+  if (what == "unplug" || what == "replug") {
+    what == "unplug" ? world_.DriveLine().Unplug() : world_.DriveLine().Replug();
+    return;
+  }
+  if (what != "refuse") Fail("expected port refuse SETTING, port unplug or port replug");
   const std::string& setting = Arg(args, 1, "setting").text;
   const auto row = std::ranges::find(kLineSettings, setting, &LineSettingRow::word);
   if (row == std::end(kLineSettings)) Fail("unknown line setting " + setting);

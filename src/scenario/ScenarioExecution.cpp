@@ -51,18 +51,19 @@ void Watch(std::function<void(Params...)>& handler, ScenarioExecution& execution
 
 ScenarioExecution::ScenarioExecution(std::ostream* trace) : trace_(trace) {
   commands_ = {
-      {"host", &ScenarioExecution::Host},       {"ports", &ScenarioExecution::Ports},
-      {"setting", &ScenarioExecution::Setting}, {"start", &ScenarioExecution::Start},
-      {"drive", &ScenarioExecution::Drive},     {"port", &ScenarioExecution::Port},
-      {"click", &ScenarioExecution::Click},     {"press", &ScenarioExecution::Press},
-      {"release", &ScenarioExecution::Release}, {"type", &ScenarioExecution::Type},
-      {"key", &ScenarioExecution::Key},         {"leave", &ScenarioExecution::Leave},
-      {"select", &ScenarioExecution::Select},   {"check", &ScenarioExecution::Check},
-      {"expand", &ScenarioExecution::Expand},   {"collapse", &ScenarioExecution::Collapse},
-      {"dialog", &ScenarioExecution::Dialog},   {"errorbox", &ScenarioExecution::ErrorBox},
-      {"file", &ScenarioExecution::File},       {"tick", &ScenarioExecution::Tick},
-      {"wait", &ScenarioExecution::Wait},       {"expect", &ScenarioExecution::Expect},
-      {"clear", &ScenarioExecution::ClearTx},   {"close", &ScenarioExecution::Close},
+      {"host", &ScenarioExecution::Host},         {"ports", &ScenarioExecution::Ports},
+      {"setting", &ScenarioExecution::Setting},   {"start", &ScenarioExecution::Start},
+      {"drive", &ScenarioExecution::Drive},       {"port", &ScenarioExecution::Port},
+      {"click", &ScenarioExecution::Click},       {"press", &ScenarioExecution::Press},
+      {"release", &ScenarioExecution::Release},   {"type", &ScenarioExecution::Type},
+      {"key", &ScenarioExecution::Key},           {"leave", &ScenarioExecution::Leave},
+      {"select", &ScenarioExecution::Select},     {"check", &ScenarioExecution::Check},
+      {"expand", &ScenarioExecution::Expand},     {"collapse", &ScenarioExecution::Collapse},
+      {"dialog", &ScenarioExecution::Dialog},     {"errorbox", &ScenarioExecution::ErrorBox},
+      {"file", &ScenarioExecution::File},         {"tick", &ScenarioExecution::Tick},
+      {"wait", &ScenarioExecution::Wait},         {"expect", &ScenarioExecution::Expect},
+      {"clear", &ScenarioExecution::ClearTx},     {"close", &ScenarioExecution::Close},
+      {"dropdown", &ScenarioExecution::DropDown},
   };
   if (trace_ != nullptr) {
     world_.Drive().SetMonitor([this](sim::SimulatedDrive::Direction direction,

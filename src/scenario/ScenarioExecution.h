@@ -48,6 +48,7 @@ class ScenarioExecution {
   void Click(const Args& args);
   void Press(const Args& args);
   void Release(const Args& args);
+  void DropDown(const Args& args);
   void Type(const Args& args);
   void Key(const Args& args);
   void Leave(const Args& args);

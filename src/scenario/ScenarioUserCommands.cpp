@@ -63,6 +63,10 @@ void ScenarioExecution::Release(const Args& args) {
   UserEvent(UiEvent::MouseUp(Arg(args, 0, "control").text));
 }
 
+void ScenarioExecution::DropDown(const Args& args) {
+  UserEvent(UiEvent::DropDown(Arg(args, 0, "control").text));
+}
+
 void ScenarioExecution::Type(const Args& args) {
   UserEvent(UiEvent::Type(Arg(args, 0, "control").text, Arg(args, 1, "text").text));
 }

@@ -1,5 +1,7 @@
 #include "scenario/ScenarioWorld.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -54,6 +56,13 @@ void ScenarioWorld::MoveDriveTo(const std::string& portName) {
   driveLine_->RefuseOpen(false);
   drivePort_ = portName;
   drive_->AttachTo(*driveLine_);
+  // Unless the scenario fixed the list, the system now offers the new port too, as it does an
+  // adapter plugged in while the tool runs.
+  if (tool_ && !listedPorts_) {
+    std::vector<std::string> listed = serial_.ListPorts();
+    if (std::ranges::find(listed, portName) == listed.end()) listed.push_back(portName);
+    serial_.SetListedPorts(std::move(listed));
+  }
 }
 
 std::deque<std::vector<uint8_t>>& ScenarioWorld::PendingFrames() {

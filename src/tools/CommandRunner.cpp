@@ -11,6 +11,29 @@ namespace kv8::tools {
 namespace {
 
 constexpr int kPort = 0;
+
+struct OpenFailureText {
+  platform::OpenFailureReason reason;
+  const char* text;
+};
+
+// What the system said when the port would not open.
+constexpr OpenFailureText kOpenFailureTexts[] = {
+    {platform::OpenFailureReason::NoSuchPort, "no such port"},
+    {platform::OpenFailureReason::Busy, "port busy"},
+    {platform::OpenFailureReason::PermissionDenied,
+     "permission denied (the user must be in the dialout group)"},
+    {platform::OpenFailureReason::NotSerial, "not a serial port"},
+};
+
+std::string OpenFailureMessage(const platform::OpenFailure& failure) {
+  std::string text = "cannot be opened";
+  for (const OpenFailureText& row : kOpenFailureTexts) {
+    if (row.reason == failure.reason) text = row.text;
+  }
+  if (failure.holderPid > 0) text += " (held by process " + std::to_string(failure.holderPid) + ")";
+  return text;
+}
 constexpr int32_t kStatusBlockCount = 16;
 
 std::string Hex(uint32_t value, int digits) {
@@ -161,7 +184,8 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   link::CommResult opened = driver.SetPortName(port, kPort);
   opened |= driver.OpenPort(kPort);
   if (opened != link::kCommOk) {
-    err << "kv8ctl: cannot open port " << port << ": missing, not a serial port, or in use\n";
+    err << "kv8ctl: cannot open port " << port << ": "
+        << OpenFailureMessage(driver.PortTable[kPort].openFailure) << '\n';
     out << "result " << ResultText(opened) << '\n';
     return kExitFailed;
   }

@@ -43,6 +43,7 @@ constexpr CaptionRow kCaptions[] = {
     {"Label15", "Trasmessi", "Trasmitted"},
     {"Label54", "Ricevuti", "Received"},
     {"Label59", "Errori", "Errors"},
+    {"Label261", "Collegamento perso", "Link lost"},
     // Operating mode: state.
     {"GroupBox13", "Stato", "State"},
     {"Label3", "Drive abilitato", "Drive enabled"},

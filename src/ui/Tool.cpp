@@ -36,7 +36,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     : platform(toolPlatform),
       settings(std::move(toolSettings)),
       link(platform.serial, platform.clock),
-      connection(application, link, connectionState),
+      connection(application, link, connectionState, language),
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
@@ -59,6 +59,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
+  pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 
@@ -78,6 +79,7 @@ void Tool::Image23Click() {
 
 void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
+  connection.ShowStatus();
 }
 
 void Tool::FormCreate() {

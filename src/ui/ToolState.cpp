@@ -26,6 +26,7 @@ const StateRow kStateRows[] = {
     {"CurrentPort", [](const Tool& t) -> StateValue { return t.link.driver.CurrentPort; }},
     {"PortName", [](const Tool& t) -> StateValue { return t.link.driver.PortTable[0].name; }},
     {"PortOpen", [](const Tool& t) -> StateValue { return t.link.driver.PortTable[0].open; }},
+    {"LinkLost", [](const Tool& t) -> StateValue { return t.link.driver.PortTable[0].lost; }},
     {"Transmitted",
      [](const Tool& t) -> StateValue { return t.link.framing.Counters.transmitted; }},
     {"Received", [](const Tool& t) -> StateValue { return t.link.framing.Counters.received; }},

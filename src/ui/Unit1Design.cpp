@@ -62,6 +62,7 @@ constexpr ControlDesign kControls[] = {
     {"Label76", K::Label, "GroupBox2", "-", kShown},
     {"Button1", K::Button, "ConfigurazioneSeriale", "Connetti", kShown},
     {"Button3", K::Button, "ConfigurazioneSeriale", "Disconnetti", kShown},
+    {"Label260", K::Label, "ConfigurazioneSeriale", "", kShown},  // status line of the link
 
     // Work panel: operating mode.
     {"ModalitaOperativa", K::Panel, "", "", kShown},
@@ -147,6 +148,7 @@ constexpr ControlDesign kControls[] = {
     {"Label59", K::Label, "GroupBox5", "Errori", kShown},
     {"Label93", K::Label, "GroupBox5", "0", kShown},
     {"SpeedButton10", K::SpeedButton, "GroupBox5", "Clear", kShown},
+    {"Label261", K::Label, "GroupBox5", "Collegamento perso", kHidden},
     // Measures; the designer left this box without a name of its own, GroupBox7 is ours.
     {"GroupBox7", K::GroupBox, "ModalitaOperativa", "", kShown},
     {"Label11", K::Label, "GroupBox7", "Velocità", kShown},

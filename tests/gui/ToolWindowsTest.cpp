@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -72,6 +73,24 @@ TEST_F(ToolWindowsTest, StartsInItalianOnTheSerialPanelWithTheConventionalPorts)
   EXPECT_TRUE(frontend->Window("Form2")->isHidden());
   // Not the maker's computer: the reserved data are hidden.
   EXPECT_TRUE(Find("GroupBox25")->isHidden());
+}
+
+TEST_F(ToolWindowsTest, OpeningThePortListRefreshesItAndKeepsTheChoice) {
+  auto* ports = Find<QComboBox>("ComboBox1");
+  ASSERT_EQ(ports->count(), 4);
+  // A simulated drive starts after the tool: its link appears when the list opens again.
+  const QString link = empty.filePath("kv8-sim-0");
+  QFile file(link);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(ports->count(), 4);
+  ports->showPopup();
+  EXPECT_TRUE(WaitFor([&] { return ports->count() == 1; }));
+  ports->hidePopup();
+  EXPECT_EQ(ports->itemText(0), link);
+  // The port chosen before stays the text, although the system no longer lists it.
+  EXPECT_EQ(ports->currentText(), QStringLiteral("/dev/ttyS0"));
+  EXPECT_EQ(OnToolThread(tool.loop, [this] { return tool.startUp.portBox.Text(); }), "/dev/ttyS0");
 }
 
 TEST_F(ToolWindowsTest, TheFlagsSwitchTheCaptions) {

@@ -53,6 +53,7 @@ const std::vector<Row> kTrafficRows = {
     {C("Label54"), V("Label58"), C("Shape21")},
     {C("Label59"), V("Label93"), Gap()},
     {C("SpeedButton10", 2)},
+    {C("Label261", 3)},
 };
 
 const std::vector<Row> kEstimateRows = {

@@ -81,6 +81,11 @@ void ArrangeSerialPanel(LayoutKit& kit) {
   }
   buttons->addStretch(1);
   column->addLayout(buttons);
+  // The outcome of the last connect, or a lost link, in words under the buttons.
+  if (QWidget* status = kit.Take("Label260")) {
+    MakeBold(status);
+    column->addWidget(status);
+  }
   column->addStretch(1);
 }
 

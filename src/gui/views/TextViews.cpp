@@ -1,5 +1,6 @@
 #include "gui/views/TextViews.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -86,6 +87,8 @@ ComboView::ComboView(const forms::Control& control, QWidget* parentArea, InputSi
   widget_->setMinimumContentsLength(6);
   widget_->installEventFilter(this);
   widget_->lineEdit()->installEventFilter(this);
+  // The list's pop-up window: its showing is the drop-down opening, which may refresh the items.
+  widget_->view()->window()->installEventFilter(this);
   QObject::connect(widget_, &QComboBox::activated, this, [this](int index) {
     Post(forms::UiEvent::Select(EventName(), ToModelText(widget_->itemText(index))), true);
   });
@@ -95,7 +98,9 @@ ComboView::ComboView(const forms::Control& control, QWidget* parentArea, InputSi
 }
 
 bool ComboView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched == widget_->lineEdit()) {
+  if (event->type() == QEvent::Show && watched == widget_->view()->window()) {
+    Post(forms::UiEvent::DropDown(EventName()));
+  } else if (event->type() == QEvent::KeyPress && watched == widget_->lineEdit()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       Post(forms::UiEvent::Key(EventName(), forms::kEnterKey), true);

@@ -44,7 +44,8 @@ class ConnectionTest : public ::testing::Test {
   ui::DeclaredWindows windows{application};
   link::Link link{serial, clock};
   ConnectionState state;
-  Connection connection{application, link, state};
+  Language language;
+  Connection connection{application, link, state, language};
 };
 
 TEST_F(ConnectionTest, PanelSettingsReachTheDevice) {

@@ -1,0 +1,73 @@
+#include "connection/LinkStatus.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "connection/Language.h"
+
+namespace kv8::connection {
+namespace {
+
+// What follows the sentence when the status carries a figure: its caption, then the figure.
+enum class Detail : uint8_t { None, Holder, ModelCode };
+
+struct StatusRow {
+  LinkStatus status;
+  std::string_view italian;
+  std::string_view english;
+  Detail detail;
+};
+
+constexpr StatusRow kStatusRows[] = {
+    {LinkStatus::None, "", "", Detail::None},
+    {LinkStatus::Connected, "Collegato", "Connected", Detail::None},
+    {LinkStatus::PortBusy, "Porta occupata", "Port busy", Detail::Holder},
+    {LinkStatus::NoSuchPort, "Porta inesistente", "No such port", Detail::None},
+    {LinkStatus::PermissionDenied,
+     "Accesso alla porta negato: l'utente deve essere nel gruppo dialout",
+     "Permission denied on the port: the user must be in the dialout group", Detail::None},
+    {LinkStatus::PortNotSerial, "Non è una porta seriale", "Not a serial port", Detail::None},
+    {LinkStatus::SettingRefused, "La porta rifiuta le impostazioni di linea",
+     "The port refuses the line settings", Detail::None},
+    {LinkStatus::DriveSilent, "Il drive non risponde", "The drive does not answer", Detail::None},
+    {LinkStatus::DriveNotRecognised, "Drive non riconosciuto", "Drive not recognised",
+     Detail::ModelCode},
+    {LinkStatus::LinkLost, "Collegamento perso: nuovo tentativo a ogni ciclo",
+     "Link lost: retrying on every tick", Detail::None},
+};
+
+struct OpenFailureRow {
+  platform::OpenFailureReason reason;
+  LinkStatus status;
+};
+
+constexpr OpenFailureRow kOpenFailureRows[] = {
+    {platform::OpenFailureReason::NoSuchPort, LinkStatus::NoSuchPort},
+    {platform::OpenFailureReason::Busy, LinkStatus::PortBusy},
+    {platform::OpenFailureReason::PermissionDenied, LinkStatus::PermissionDenied},
+    {platform::OpenFailureReason::NotSerial, LinkStatus::PortNotSerial},
+};
+
+}  // namespace
+
+LinkStatus StatusOfOpenFailure(platform::OpenFailureReason reason) {
+  const auto row = std::ranges::find(kOpenFailureRows, reason, &OpenFailureRow::reason);
+  return row == std::end(kOpenFailureRows) ? LinkStatus::PortNotSerial : row->status;
+}
+
+std::string LinkStatusText(const LinkStatusLine& line, int32_t uiLanguage) {
+  const auto row = std::ranges::find(kStatusRows, line.status, &StatusRow::status);
+  if (row == std::end(kStatusRows)) return {};
+  const bool english = uiLanguage == kEnglish;
+  std::string text(english ? row->english : row->italian);
+  if (row->detail == Detail::Holder && line.detail > 0) {
+    text += (english ? " (held by process " : " (in uso dal processo ") +
+            std::to_string(line.detail) + ")";
+  } else if (row->detail == Detail::ModelCode) {
+    text += (english ? " (model code " : " (codice modello ") + std::to_string(line.detail) + ")";
+  }
+  return text;
+}
+
+}  // namespace kv8::connection
