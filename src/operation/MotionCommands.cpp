@@ -33,6 +33,10 @@ const forms::HandlerBinding<MotionCommands> kBindings[] = {
     {"Edit4", &MotionCommands::Edit4KeyPress},
 };
 
+// The hold-to-run buttons' bits: jog +, jog-, stop and alarm reset.
+constexpr uint16_t kHoldToRun =
+    control::kJogPlus | control::kJogMinus | control::kStopReleased | control::kAlarmReset;
+
 // Captions that are the same in both caption languages.
 constexpr std::string_view kAlarmResetHeld = "reset allarmi ON";
 constexpr std::string_view kAlarmResetReleased = "reset allarmi OFF";
@@ -94,6 +98,7 @@ void MotionCommands::SetButtonBits(uint16_t mask, bool pressed) {
 }
 
 void MotionCommands::ControlWordCarried() {
+  driveHolds_ = ActiveHolds();
   SetButtonBits(latch_.Carried(), false);
 }
 
@@ -101,7 +106,22 @@ void MotionCommands::Disconnected() {
   // Nothing requested in this session goes out in the next one.
   motion_.StartRequest = false;
   motion_.StepRunning = false;
-  ControlWordCarried();
+  SetButtonBits(latch_.Carried(), false);
+}
+
+uint16_t MotionCommands::ActiveHolds() const {
+  const uint32_t word = link_.transactions.ControlWord;
+  // Stop acts while its bit is clear; the other buttons while theirs is set.
+  return static_cast<uint16_t>((word & (kHoldToRun & ~control::kStopReleased)) |
+                               (~word & control::kStopReleased));
+}
+
+void MotionCommands::OperatingPanelLeft() {
+  // A quick click not yet carried still reaches the drive before the buttons let go.
+  if ((ActiveHolds() & ~driveHolds_) != 0) link_.transactions.WriteControlWord();
+  latch_.Carried();
+  SetButtonBits(kHoldToRun, false);
+  if (driveHolds_ != 0) link_.transactions.WriteControlWord();
 }
 
 void MotionCommands::SpeedButton1MouseDown() {

@@ -58,6 +58,9 @@ class MotionCommands {
   void ControlWordCarried();
   // At disconnect: the start request, a running step and the presses not yet carried are dropped.
   void Disconnected();
+  // The operating panel is left: only its tick writes the control word, so the buttons let go
+  // and the drive is told at once, or a jog the drive still runs would outlive its button.
+  void OperatingPanelLeft();
 
   // Mode check boxes; each reads the box's state after the change.
   void CheckBox16Click();  // "Jog step"
@@ -73,6 +76,8 @@ class MotionCommands {
   void ReleaseButton(uint16_t mask);
   void SetButtonBits(uint16_t mask, bool pressed);
   void FollowCheckBox(const forms::Control& box, uint16_t mask);
+  // The hold-to-run buttons acting in the control-word image (stop counts when its bit is clear).
+  uint16_t ActiveHolds() const;
 
   forms::Application& application_;
   MotionControls controls_;
@@ -80,6 +85,8 @@ class MotionCommands {
   MotionState& motion_;
   parameters::ParameterPanel& parameters_;
   PressLatch latch_;
+  // The buttons acting in the last control word the drive confirmed.
+  uint16_t driveHolds_ = 0;
 };
 
 }  // namespace kv8::operation

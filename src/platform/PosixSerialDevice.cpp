@@ -333,6 +333,11 @@ bool PosixSerialDevice::SetQueueSizes(uint32_t, uint32_t) {
   return IsOpen();
 }
 
+bool EmptyReadLeavesLineUp(bool pollSawHangUp, int error) {
+  if (error == EINTR) return true;
+  return !pollSawHangUp && (error == 0 || error == EAGAIN);
+}
+
 bool PosixSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRead) {
   bytesRead = 0;
   if (!IsOpen()) return false;
@@ -356,13 +361,9 @@ bool PosixSerialDevice::Read(uint8_t* buffer, uint32_t count, uint32_t& bytesRea
       lastByteAt = SteadyClock::now();
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    // With VMIN = VTIME = 0, read() gives 0 (or EAGAIN) when the bytes poll() saw were flushed
-    // meanwhile (the other side discarded its output): nothing is there yet, the line is still
-    // up. Only a hang-up (poll's POLLHUP or POLLERR, read's EIO) ends the read as failed.
-    const bool nothingThere = n == 0 || (n < 0 && errno == EAGAIN);
-    if (nothingThere && outcome == PollOutcome::Ready) continue;
-    return GoneWith(n < 0 ? errno : EIO);
+    const int error = n < 0 ? errno : 0;
+    if (EmptyReadLeavesLineUp(outcome == PollOutcome::ReadyHungUp, error)) continue;
+    return GoneWith(n < 0 ? error : EIO);
   }
   return true;
 }

@@ -11,6 +11,12 @@ namespace kv8::platform {
 // exclusive use, and reads that follow the Timeouts block (n bytes, a gap after data, or a total
 // time). A pseudo-terminal stands in for a serial line in tests and for the simulated drive; it
 // cannot hold parity or fewer than 8 data bits, so those two settings are kept here as requested.
+// After poll() said readable, read() gave no byte (0, or -1 with `error`): true when the line is
+// still up. With VMIN = VTIME = 0 that happens when the bytes poll() saw were flushed meanwhile
+// (the other side discarded its output); only a hang-up (poll's POLLHUP or POLLERR, read's EIO,
+// a vanished device) ends the read as failed.
+bool EmptyReadLeavesLineUp(bool pollSawHangUp, int error);
+
 class PosixSerialDevice final : public SerialDevice {
  public:
   // Null when the path is missing, is no terminal, or is open already (also in another process

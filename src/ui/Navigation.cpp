@@ -91,6 +91,8 @@ void Navigation::Navigate(const Step& step) {
     Header(header).SetCollapsed(true);
   }
   if (!step.panel.empty()) {
+    const bool leavesOperating =
+        controls_.workPanels[1].get().Enabled() && step.panel != kWorkPanels[1];
     for (size_t i = 0; i < kWorkPanels.size(); ++i) {
       controls_.workPanels[i].get().SetVisible(kWorkPanels[i] == step.panel);
     }
@@ -98,6 +100,7 @@ void Navigation::Navigate(const Step& step) {
       controls_.workPanels[i].get().SetEnabled(kWorkPanels[i] == step.panel);
     }
     MarkShownPanel();
+    if (leavesOperating && OperatingPanelLeft) OperatingPanelLeft();
   }
   if (step.furtherEffects != nullptr) (this->*step.furtherEffects)();
 }

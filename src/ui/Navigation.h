@@ -48,6 +48,8 @@ class Navigation {
   Navigation(forms::Application& application, link::Link& link,
              const connection::ConnectionState& connection, const connection::PollState& poll);
 
+  // Runs when the operating panel stops being the active one.
+  std::function<void()> OperatingPanelLeft;
   // Writes the bit-row headings of the test panel; unbound until the encoder test panel is built.
   std::function<void()> WriteBitRowHeadings;
 

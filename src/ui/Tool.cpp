@@ -54,6 +54,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     parameterPanel.UpdateParameterMirror(reg, value);
   };
   connection.Disconnected = [this] { motionCommands.Disconnected(); };
+  navigation.OperatingPanelLeft = [this] { motionCommands.OperatingPanelLeft(); };
   link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
   link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };

@@ -4,7 +4,7 @@
 
 #include <sys/ioctl.h>
 
-#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -161,25 +161,26 @@ TEST_F(PosixSerialDeviceTest, DiscardInputDropsOnlyWhatHasArrived) {
 
 // The other side flushing its output while a read waits can leave poll() saying "readable" and
 // read() finding nothing: no byte yet, the line is still up.
-TEST_F(PosixSerialDeviceTest, InputFlushedByTheOtherSideIsNoHangUp) {
-  std::atomic<bool> done{false};
-  std::thread flusher([this, &done] {
-    const auto end = SteadyClock::now() + milliseconds(300);
-    while (SteadyClock::now() < end) {
-      pty_.Send({0x55});
-      tcflush(pty_.MasterFd(), TCOFLUSH);
-    }
-    done = true;
-  });
-  // Reads until the flusher stops; each read ends on its count or a 15 ms gap.
-  bool ok = true;
-  while (ok && !done)
-    ReadFromDevice(64, &ok);
-  flusher.join();
-  EXPECT_TRUE(ok);
-  ASSERT_TRUE(pty_.Send({0xA1, 0xA2}));
-  EXPECT_EQ(ReadFromDevice(2, &ok), (std::vector<uint8_t>{0xA1, 0xA2}));
-  EXPECT_TRUE(ok);
+// A read that finds nothing after poll() said readable: only a hang-up ends the line. (The race
+// that produces it, the other side flushing between poll() and read(), cannot be forced on a pty.)
+TEST(EmptyReadAfterPollTest, OnlyAHangUpEndsTheLine) {
+  struct Case {
+    const char* what;
+    bool pollSawHangUp;
+    int error;
+    bool lineUp;
+  } const cases[] = {
+      {"read() gave 0: input flushed meanwhile", false, 0, true},
+      {"EAGAIN: nothing there yet", false, EAGAIN, true},
+      {"EINTR: a signal came first", false, EINTR, true},
+      {"read() gave 0 and poll() saw a hang-up", true, 0, false},
+      {"EIO: the terminal hung up", false, EIO, false},
+      {"ENODEV: the adapter went away", false, ENODEV, false},
+      {"ENXIO: the device is gone", false, ENXIO, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EmptyReadLeavesLineUp(c.pollSawHangUp, c.error), c.lineUp) << c.what;
+  }
 }
 
 TEST_F(PosixSerialDeviceTest, ClosedDeviceRefusesEverything) {
