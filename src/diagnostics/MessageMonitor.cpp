@@ -13,6 +13,7 @@ const forms::HandlerBinding<MessageMonitor> kBindings[] = {
     {"Form2.SpeedButton1", kClick, &MessageMonitor::SpeedButton1Click},
     {"Form2.SpeedButton9", kClick, &MessageMonitor::SpeedButton9Click},
     {"Form2.SpeedButton22", kClick, &MessageMonitor::SpeedButton22Click},
+    {"Form2.OpenDialog3", &MessageMonitor::OpenDialog3CanClose},
 };
 
 // The log window's texts are the same in both languages.
@@ -53,9 +54,6 @@ MessageMonitor::MessageMonitor(forms::Application& application, link::Link& link
       controls_(LogWindowControls::Find(application)),
       file_(stdioFiles_) {
   forms::BindHandlers<MessageMonitor>(application, *this, kBindings);
-  controls_.fileDialog.handlers.onCanClose = [this](bool& canClose) {
-    OpenDialog3CanClose(canClose);
-  };
 }
 
 void MessageMonitor::MonitorFrame(int direction) {

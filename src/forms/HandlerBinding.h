@@ -26,16 +26,21 @@ template <typename Part>
 struct HandlerBinding {
   using Plain = void (Part::*)();
   using KeyPress = void (Part::*)(char& key);
+  using CanClose = void (Part::*)(bool& canClose);
 
   constexpr HandlerBinding(std::string_view control, ControlEvent event, Plain handler)
       : control(control), event(event), plain(handler) {}
   constexpr HandlerBinding(std::string_view control, KeyPress handler)
       : control(control), keyPress(handler) {}
+  // A file dialog's confirmation.
+  constexpr HandlerBinding(std::string_view control, CanClose handler)
+      : control(control), canClose(handler) {}
 
   std::string_view control;
   ControlEvent event = nullptr;
   Plain plain = nullptr;
   KeyPress keyPress = nullptr;
+  CanClose canClose = nullptr;
 };
 
 // Binds every row; a name no window declares throws UnknownControl here, when the tool is built.
@@ -47,6 +52,10 @@ void BindHandlers(Application& application, Part& part,
     if (binding.keyPress != nullptr) {
       handlers.onKeyPress = [&part, handler = binding.keyPress](char& key) {
         (part.*handler)(key);
+      };
+    } else if (binding.canClose != nullptr) {
+      handlers.onCanClose = [&part, handler = binding.canClose](bool& canClose) {
+        (part.*handler)(canClose);
       };
     } else {
       handlers.*binding.event = [&part, handler = binding.plain] { (part.*handler)(); };

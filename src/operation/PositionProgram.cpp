@@ -29,6 +29,9 @@ const forms::HandlerBinding<PositionProgram> kBindings[] = {
     {"Button2", kClick, &PositionProgram::Button2Click},
     {"SpeedButton7", kClick, &PositionProgram::SpeedButton7Click},
     {"SpeedButton9", kClick, &PositionProgram::SpeedButton9Click},
+    // The file's work is done when the dialog is confirmed, before it closes.
+    {"OpenDialog1", &PositionProgram::OpenDialog1CanClose},
+    {"SaveDialog1", &PositionProgram::SaveDialog1CanClose},
 };
 
 int32_t NextStep(int32_t step) {
@@ -95,9 +98,6 @@ void PositionProgram::Bind(forms::Application& application) {
       StepEditExit(Row(step).waitEdit, Step(step).wait);
     };
   }
-  // The file's work is done when the dialog is confirmed, before it closes.
-  controls_.openDialog.handlers.onCanClose = [this](bool&) { OpenDialog1CanClose(); };
-  controls_.saveDialog.handlers.onCanClose = [this](bool&) { SaveDialog1CanClose(); };
 }
 
 void PositionProgram::ProgramCycle() {
@@ -279,14 +279,14 @@ void PositionProgram::SpeedButton9Click() {
   if (controls_.enableProgramBox.Checked()) controls_.saveDialog.Execute();
 }
 
-void PositionProgram::SaveDialog1CanClose() {
+void PositionProgram::SaveDialog1CanClose(bool& /*canClose*/) {
   ProgramFileSteps steps;
   std::copy(state_.ProgramTable.begin() + kFirstStep, state_.ProgramTable.end(), steps.begin());
   // A file that cannot be written is ignored without a message.
   SaveProgramFile(controls_.saveDialog.FileName(), steps);
 }
 
-void PositionProgram::OpenDialog1CanClose() {
+void PositionProgram::OpenDialog1CanClose(bool& /*canClose*/) {
   // A file that cannot be read, or too short to hold a program, is ignored without a message.
   const std::optional<ProgramFileSteps> loaded = LoadProgramFile(controls_.openDialog.FileName());
   if (!loaded) return;

@@ -57,8 +57,8 @@ class PositionProgram {
   void Button2Click();       // "Reset Prg."
   void SpeedButton7Click();  // "Load progr."
   void SpeedButton9Click();  // "Save progr."
-  void OpenDialog1CanClose();
-  void SaveDialog1CanClose();
+  void OpenDialog1CanClose(bool& canClose);
+  void SaveDialog1CanClose(bool& canClose);
 
  private:
   // Step numbers here are 1 to 4.
