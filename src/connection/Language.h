@@ -17,6 +17,13 @@ struct LanguageMessages {
   std::string MsgFileOpened;
   std::string MsgNoFileSelected;
   std::string MsgComOpenError;
+  // Why a firmware image was refused before anything was sent, and the records sent of the total
+  // (%1 and %2).
+  std::string MsgImageEmpty;
+  std::string MsgImageTooLarge;
+  std::string MsgImageRecordPastEnd;
+  std::string MsgImageNoLastRecord;
+  std::string MsgRecordsSent;
   std::string MsgLogWriteError;
   // Why a typed parameter value was refused, on the panel's hint line.
   std::string MsgInvalidValue;

@@ -43,8 +43,12 @@ PollCycle::PollCycle(forms::Application& application, link::Link& link,
 void PollCycle::Timer_200msTimer() {
   if (state_.LampCountdown > 0) --state_.LampCountdown;
   ShowTraffic();
-  // No panel sends anything while the port is away.
-  if (KeepLinkUp && !KeepLinkUp()) return;
+  // No panel sends anything while the port is away. A firmware transfer whose record failed on
+  // the lost port still ends on this tick: its abort sends nothing.
+  if (KeepLinkUp && !KeepLinkUp()) {
+    if (controls_.firmwarePanel.Enabled() && cycles.FirmwareCycle) cycles.FirmwareCycle();
+    return;
+  }
 
   // Every panel is tested on every tick; navigation keeps exactly one enabled.
   if (controls_.operatingPanel.Enabled() && !HandOver(false) && cycles.OperatingModeCycle) {

@@ -34,7 +34,8 @@ struct PanelCycles {
   std::function<void()> OperatingModeCycle;
   std::function<void()> EncoderTestCycle;  // unbound until the encoder test panel is built
   std::function<void()> ParametersCycle;
-  std::function<void()> FirmwareCycle;  // unbound until the firmware transfer is built
+  // Also runs while the port is lost, so that a failed transfer ends; it sends nothing then.
+  std::function<void()> FirmwareCycle;
 };
 
 // The controls the tick reads and writes.

@@ -128,12 +128,23 @@ void ScenarioExecution::ErrorBox(const Args& args) {
 
 void ScenarioExecution::File(const Args& args) {
   const std::filesystem::path path = world_.ResolvePath(Arg(args, 0, "path").text);
-  if (Arg(args, 1, "hex").text != "hex") Fail("expected file \"path\" hex \"bytes\"");
-  const std::vector<uint8_t> bytes = ParseHexBytes(args.begin() + 2, args.end());
+  // `repeat N` writes the bytes N times over: a file too large to spell out.
+  int64_t times = 1;
+  size_t at = 1;
+  if (Arg(args, 1, "hex or repeat").text == "repeat") {
+    times = Number(Arg(args, 2, "count"));
+    if (times < 0) Fail("a negative repeat count");
+    at = 3;
+  }
+  if (Arg(args, at, "hex").text != "hex") Fail("expected file \"path\" [repeat N] hex \"bytes\"");
+  const std::vector<uint8_t> bytes =
+      ParseHexBytes(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  for (int64_t i = 0; i < times; ++i) {
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
   if (!out) Fail("cannot write " + Quoted(path.string()));
 }
 

@@ -205,6 +205,8 @@ void Navigation::EnterFirmwarePanel() {
   for (int header = 1; header <= 5; ++header) {
     Header(header).SetVisible(false);
   }
+  // The progress of a running transfer, or how it ended, must stay in sight.
+  if (FirmwareTransferStarted && FirmwareTransferStarted()) return;
   controls_.firmwareProgress.SetVisible(false);
   controls_.firmwareFileGroup.SetVisible(true);
   controls_.transferCompleted.SetVisible(false);

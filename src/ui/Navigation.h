@@ -52,6 +52,9 @@ class Navigation {
   std::function<void()> OperatingPanelLeft;
   // Writes the bit-row headings of the test panel; unbound until the encoder test panel is built.
   std::function<void()> WriteBitRowHeadings;
+  // True once a firmware transfer has started: entering its panel again then leaves the panel as
+  // the transfer shows it.
+  std::function<bool()> FirmwareTransferStarted;
 
   void CategoryPanel1Expand();
   void CategoryPanel2Expand();

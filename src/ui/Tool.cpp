@@ -44,6 +44,8 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),
+      firmware(application, link, platform.clock, connectionState, pollState, language,
+               firmwareState, settings.BootEntryWord),
       monitor(application, link, language, monitorState),
       loop(application, platform.clock) {
   forms::BindHandlers<Tool>(application, *this, kBindings);
@@ -59,6 +61,8 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
+  pollCycle.cycles.FirmwareCycle = [this] { firmware.FirmwareCycle(); };
+  navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
   pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });

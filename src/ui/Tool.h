@@ -16,6 +16,8 @@
 #include "diagnostics/MessageMonitor.h"
 #include "diagnostics/MonitorState.h"
 #include "drive/ParameterState.h"
+#include "firmware/FirmwareState.h"
+#include "firmware/FirmwareTransfer.h"
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
 #include "link/Link.h"
@@ -92,6 +94,7 @@ class Tool {
   operation::OperatingState operatingState;
   operation::ProgramState programState;
   diagnostics::MonitorState monitorState;
+  firmware::FirmwareState firmwareState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
@@ -100,6 +103,7 @@ class Tool {
   operation::PositionProgram program;
   operation::MotionCommands motionCommands;
   operation::OperatingMode operatingMode;
+  firmware::FirmwareTransfer firmware;
   diagnostics::MessageMonitor monitor;
 
   forms::ToolLoop loop;

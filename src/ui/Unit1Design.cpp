@@ -408,6 +408,7 @@ constexpr ControlDesign kControls[] = {
     {"Label174", K::Label, "GroupBox22", "0", kShown},
     {"Label172", K::Label, "GroupBox22", "%", kShown},
     {"Label173", K::Label, "GroupBox22", "Completato", kShown},
+    {"Label270", K::Label, "GroupBox22", "", kShown},  // records sent of the total
     {"Memo1", K::Memo, "Upgrade_Firmware", "", kReadOnly},
     {"Label175", K::Label, "Upgrade_Firmware", "Trasferimento completato con successo", kHidden},
     {"Label182", K::Label, "Upgrade_Firmware", "Chiudere e rilanciare il programma", kHidden},

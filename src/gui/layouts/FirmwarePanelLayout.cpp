@@ -14,6 +14,7 @@ const std::vector<Row> kProgressRows = {
     {C("Label171", 3)},
     {C("Label169"), C("ProgressBar2"), C("Label170")},
     {Group({C("Label174"), C("Label172"), T(" "), C("Label173")}, 3)},
+    {C("Label270", 3)},
 };
 
 const std::vector<Row> kMonitorRows = {
