@@ -1,14 +1,18 @@
 // The tool's own connect and poll cycle in real time against kv8-sim as a process on a
 // pseudo-terminal: what the serial panel's status line says for each way a connect can go, and
 // the tool coming back by itself after the simulated drive is killed and started again at the
-// same link. Deadlines are generous counts of ticks; no duration is asserted.
+// same link, and a firmware upload in real time after which the drive answers with its new
+// software version. Deadlines are generous counts of ticks; no duration is asserted.
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,6 +59,31 @@ class ToolAgainstSimProcessTest : public ::testing::Test {
   void Connect(const std::string& port) {
     Do(UiEvent::Type("ComboBox1", port));
     Do(UiEvent::Click("Button1"));
+  }
+
+  // An image of `records` records of 64 bytes, the version record 3.7 and the last record,
+  // chosen on the firmware panel of a tool connected to a fresh kv8-sim, and started.
+  std::vector<uint8_t> StartUpload(int records) {
+    std::vector<uint8_t> image;
+    for (int record = 0; record < records; ++record) {
+      image.insert(image.end(), {'S', '1', 64});
+      for (int i = 0; i < 64; ++i)
+        image.push_back(static_cast<uint8_t>(record + i));
+    }
+    image.insert(image.end(), {'K', 'V', 2, 3, 7, 'S', '7', 0});
+    const std::string path = (runtime_ / "kv8-3.7.bin").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    StartSim();
+    Connect(link_);
+    EXPECT_EQ(State("NodePresent"), 1);
+    EXPECT_EQ(tool_.link.transactions.SoftwareVersion, 0x0105u);
+    Do(UiEvent::Expand("CategoryPanel6"));
+    Do(UiEvent::Click("Button4"));
+    Do(UiEvent::DialogAccept("OpenDialog2", path));
+    Do(UiEvent::Click("Button5"));
+    return image;
   }
 
   std::string Status() { return tool_.application.Get("Label260").Caption(); }
@@ -136,6 +165,70 @@ TEST_F(ToolAgainstSimProcessTest, TheToolComesBackAfterTheDriveIsKilledAndRestar
   EXPECT_TRUE(TickUntil([&] { return State("Received") > resumed; }));
   EXPECT_EQ(Status(), "Collegato");
   EXPECT_FALSE(tool_.application.Get("Label261").Visible());
+}
+
+TEST_F(ToolAgainstSimProcessTest, AnUploadedImageRestartsTheDriveOnItsNewVersion) {
+  // Twenty records of 64 bytes, the version record 3.7 and the last record.
+  std::vector<uint8_t> image;
+  for (int record = 0; record < 20; ++record) {
+    image.insert(image.end(), {'S', '1', 64});
+    for (int i = 0; i < 64; ++i)
+      image.push_back(static_cast<uint8_t>(record + i));
+  }
+  image.insert(image.end(), {'K', 'V', 2, 3, 7, 'S', '7', 0});
+  const std::string path = (runtime_ / "kv8-3.7.bin").string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+
+  StartSim();
+  Connect(link_);
+  ASSERT_EQ(State("NodePresent"), 1);
+  ASSERT_EQ(tool_.link.transactions.SoftwareVersion, 0x0105u);
+  Do(UiEvent::Expand("CategoryPanel6"));
+  Do(UiEvent::Click("Button4"));
+  Do(UiEvent::DialogAccept("OpenDialog2", path));
+  Do(UiEvent::Click("Button5"));
+  ASSERT_EQ(State("FirmwareTransferActive"), 1);
+
+  ASSERT_TRUE(TickUntil([&] { return State("UpgradeCompleted") == 1; }));
+  EXPECT_EQ(State("SentBytes"), static_cast<int64_t>(image.size()));
+  EXPECT_EQ(tool_.application.Get("Label270").Caption(), "Record inviati: 22 di 22");
+  EXPECT_TRUE(tool_.application.Get("Label175").Visible());
+  // No communication error was hidden with the memo.
+  EXPECT_TRUE(tool_.application.Get("Memo1").Lines().empty());
+
+  // "ok", and the program ends, giving its port back; started again, it reads the new version.
+  Do(UiEvent::Click("Button6"));
+  EXPECT_FALSE(tool_.application.MainForm().Self().Visible());
+  tool_.link.driver.ClosePort(tool_.link.driver.CurrentPort);
+  ui::Tool restarted{{clock_, serial_, host_}};
+  restarted.Start();
+  ASSERT_TRUE(restarted.application.Dispatch(UiEvent::Type("ComboBox1", link_)));
+  ASSERT_TRUE(restarted.application.Dispatch(UiEvent::Click("Button1")));
+  EXPECT_EQ(std::get<int64_t>(*restarted.State("NodePresent")), 1);
+  EXPECT_EQ(restarted.link.transactions.SoftwareVersion, 0x0307u);
+  EXPECT_EQ(restarted.application.Get("Label75").Caption(), "3");
+  EXPECT_EQ(restarted.application.Get("Label162").Caption(), "7");
+}
+
+TEST_F(ToolAgainstSimProcessTest, ClosingTheToolDuringAnUploadEndsWithTheTickInProgress) {
+  StartUpload(200);
+  tool_.loop.RunOnThread();
+  // The tool's state is read on its own thread.
+  const auto sentBytes = [this] {
+    auto read = std::make_shared<std::promise<int64_t>>();
+    std::future<int64_t> value = read->get_future();
+    tool_.loop.Post([this, read] { read->set_value(State("SentBytes")); });
+    return value.get();
+  };
+  for (int i = 0; i < kGenerousTicks && sentBytes() == 0; ++i)
+    clock_.Sleep(platform::Milliseconds(200));
+  ASSERT_GT(sentBytes(), 0);
+  // As the window's close does: the loop stops after the tick in progress, and nothing hangs.
+  tool_.loop.Stop();
+  EXPECT_FALSE(tool_.loop.RunningOnThread());
+  EXPECT_EQ(State("UpgradeCompleted"), 0);
 }
 
 }  // namespace
