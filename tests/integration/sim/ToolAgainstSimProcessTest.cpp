@@ -168,27 +168,7 @@ TEST_F(ToolAgainstSimProcessTest, TheToolComesBackAfterTheDriveIsKilledAndRestar
 }
 
 TEST_F(ToolAgainstSimProcessTest, AnUploadedImageRestartsTheDriveOnItsNewVersion) {
-  // Twenty records of 64 bytes, the version record 3.7 and the last record.
-  std::vector<uint8_t> image;
-  for (int record = 0; record < 20; ++record) {
-    image.insert(image.end(), {'S', '1', 64});
-    for (int i = 0; i < 64; ++i)
-      image.push_back(static_cast<uint8_t>(record + i));
-  }
-  image.insert(image.end(), {'K', 'V', 2, 3, 7, 'S', '7', 0});
-  const std::string path = (runtime_ / "kv8-3.7.bin").string();
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()),
-             static_cast<std::streamsize>(image.size()));
-
-  StartSim();
-  Connect(link_);
-  ASSERT_EQ(State("NodePresent"), 1);
-  ASSERT_EQ(tool_.link.transactions.SoftwareVersion, 0x0105u);
-  Do(UiEvent::Expand("CategoryPanel6"));
-  Do(UiEvent::Click("Button4"));
-  Do(UiEvent::DialogAccept("OpenDialog2", path));
-  Do(UiEvent::Click("Button5"));
+  const std::vector<uint8_t> image = StartUpload(20);
   ASSERT_EQ(State("FirmwareTransferActive"), 1);
 
   ASSERT_TRUE(TickUntil([&] { return State("UpgradeCompleted") == 1; }));
