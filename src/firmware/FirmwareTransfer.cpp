@@ -5,6 +5,7 @@
 
 #include "drive/HoldingRegisters.h"
 #include "firmware/FirmwareFile.h"
+#include "firmware/FirmwareImage.h"
 #include "firmware/ProgressText.h"
 #include "forms/HandlerBinding.h"
 
@@ -100,30 +101,39 @@ void FirmwareTransfer::Button5Click() {
   // One transfer per run: its buttons are gone once it started.
   if (poll_.FirmwareTransferActive || poll_.UpgradeCompleted) return;
   state_.TransferFault = 0;
+  if (!PrepareTransfer()) {
+    state_.TransferFault = 1;
+    return;
+  }
+  state_.cursor = 0;
+  state_.SentBytes = 0;
+  state_.recordsSent = 0;
+  state_.transferStarted = true;
+  poll_.FirmwareTransferActive = true;
+  controls_.fileButton.SetVisible(false);
+  controls_.transferButton.SetVisible(false);
+  ShowProgress();
+  controls_.progressGroup.SetVisible(true);
+}
+
+bool FirmwareTransfer::PrepareTransfer() {
   const LanguageMessages& messages = language_.messages;
   // Each step runs only when those before it succeeded: above all, the drive is never switched
   // into its boot loader for a transfer that cannot start.
   if (!state_.FirmwareFileSelected) {
     controls_.memo.AddLine(messages.MsgNoFileSelected);
-  } else if (!LoadImage()) {
-    // reported by LoadImage
-  } else if (ReopenPortForBoot() != 0) {
-    controls_.memo.AddLine(messages.MsgComOpenError);
-  } else if (!EnterBootLoader()) {
-    controls_.memo.AddLine(messages.MsgCommunicationError);
-  } else {
-    state_.cursor = 0;
-    state_.SentBytes = 0;
-    state_.recordsSent = 0;
-    state_.transferStarted = true;
-    poll_.FirmwareTransferActive = true;
-    controls_.fileButton.SetVisible(false);
-    controls_.transferButton.SetVisible(false);
-    ShowProgress();
-    controls_.progressGroup.SetVisible(true);
-    return;
+    return false;
   }
-  state_.TransferFault = 1;
+  if (!LoadImage()) return false;
+  if (ReopenPortForBoot() != 0) {
+    controls_.memo.AddLine(messages.MsgComOpenError);
+    return false;
+  }
+  if (!EnterBootLoader()) {
+    controls_.memo.AddLine(messages.MsgCommunicationError);
+    return false;
+  }
+  return true;
 }
 
 bool FirmwareTransfer::LoadImage() {

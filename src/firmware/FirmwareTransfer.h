@@ -5,7 +5,6 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
-#include "firmware/FirmwareImage.h"
 #include "firmware/FirmwareState.h"
 #include "forms/Application.h"
 #include "link/Link.h"
@@ -61,6 +60,7 @@ class FirmwareTransfer {
 
  private:
   // The start up to the boot entry; false after a failure, which it has reported.
+  bool PrepareTransfer();
   bool LoadImage();
   bool EnterBootLoader();
   void SendRecord();
