@@ -13,6 +13,7 @@ namespace {
 const forms::HandlerBinding<Tool> kBindings[] = {
     {"Image22", forms::kClick, &Tool::Image22Click},
     {"Image23", forms::kClick, &Tool::Image23Click},
+    {"Form1", forms::kClose, &Tool::FormClose},
 };
 
 }  // namespace
@@ -45,6 +46,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       operatingMode(application, link, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),
       monitor(application, link, language, monitorState),
+      encoderTest(application, link, pollState, encoderTestState),
       loop(application, platform.clock) {
   forms::BindHandlers<Tool>(application, *this, kBindings);
 
@@ -61,6 +63,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
   pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
+  pollCycle.cycles.EncoderTestCycle = [this] { encoderTest.EncoderTestCycle(); };
+  navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
+  connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 
@@ -76,6 +81,10 @@ void Tool::Image22Click() {
 
 void Tool::Image23Click() {
   SetLanguage(kEnglish);
+}
+
+void Tool::FormClose() {
+  pollCycle.EndTestModeBeforeRelease();
 }
 
 void Tool::SetLanguage(int32_t value) {

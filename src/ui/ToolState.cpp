@@ -57,6 +57,8 @@ const StateRow kStateRows[] = {
     {"UpgradeCompleted",
      [](const Tool& t) -> StateValue { return t.pollState.UpgradeCompleted ? 1 : 0; }},
     {"LampCountdown", [](const Tool& t) -> StateValue { return t.pollState.LampCountdown; }},
+    {"DutyCycleSetting",
+     [](const Tool& t) -> StateValue { return t.encoderTestState.DutyCycleSetting; }},
     {"UiLanguage", [](const Tool& t) -> StateValue { return t.language.UiLanguage; }},
     {"MsgUpgradeAborted",
      [](const Tool& t) -> StateValue { return t.language.messages.MsgUpgradeAborted; }},
