@@ -33,10 +33,9 @@ TEST(ErrorBitsTest, HexTextAndHighestSensor) {
     const char* text;
     int sensor;
   };
+  // Bits 0 and 2: the highest wins. Bit 24 names no sensor.
   const Case cases[] = {
-      {0, "0x00000000", 0},           {0x00000005, "0x00000005", 3},  // bits 0 and 2: the highest
-                                                                      // wins
-      {0x01000000, "0x01000000", 0},                                  // bit 24 names no sensor
+      {0, "0x00000000", 0},           {0x00000005, "0x00000005", 3}, {0x01000000, "0x01000000", 0},
       {0xFF800000, "0xFF800000", 24}, {0x00000001, "0x00000001", 1}, {0xABCDEF12, "0xABCDEF12", 24},
   };
   for (const Case& c : cases) {
