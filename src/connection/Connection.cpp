@@ -170,6 +170,7 @@ void Connection::Button1Click() {
 }
 
 void Connection::Button3Click() {
+  if (BeforeDisconnect) BeforeDisconnect();
   controls_.connectButton.SetVisible(true);
   controls_.disconnectButton.SetVisible(false);
   controls_.masterSettings.SetEnabled(true);

@@ -48,6 +48,9 @@ class Connection {
   // Drops what the motion commands hold for the drive, so that nothing of this session goes out
   // in the next one; bound by the tool to the motion commands.
   std::function<void()> Disconnected;
+  // Runs first on "Disconnetti", while the port still carries: the poll cycle takes the drive out
+  // of test mode.
+  std::function<void()> BeforeDisconnect;
 
   void Button1Click();
   void Button3Click();

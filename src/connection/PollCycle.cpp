@@ -119,6 +119,12 @@ void PollCycle::HandOverBeforeExchange() {
   }
 }
 
+void PollCycle::EndTestModeBeforeRelease() {
+  const link::PortDriver& driver = link_.driver;
+  if (link_.transactions.Connected == 0 || !driver.PortTable[driver.CurrentPort].open) return;
+  HandOver(false);
+}
+
 void PollCycle::SetDriveTestMode(bool on) {
   uint32_t& modeWord = link_.transactions.ModeWord;
   if (on) {

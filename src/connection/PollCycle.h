@@ -32,7 +32,7 @@ struct PollState {
 // The test-mode handover runs before them here, and ends the cycle for the tick when it writes.
 struct PanelCycles {
   std::function<void()> OperatingModeCycle;
-  std::function<void()> EncoderTestCycle;  // unbound until the encoder test panel is built
+  std::function<void()> EncoderTestCycle;
   std::function<void()> ParametersCycle;
   // Also runs while the port is lost, so that a failed transfer ends; it sends nothing then.
   std::function<void()> FirmwareCycle;
@@ -77,6 +77,11 @@ class PollCycle {
   // sends before the handover tick has come would read the encoder test block, so the handover
   // comes first. The tick's own exchanges pass the handover before they start.
   void HandOverBeforeExchange();
+  // Before the tool lets go of the drive (a disconnect, the window closing): a drive left in test
+  // mode would answer the next connect's identity read with encoder data and stay "not
+  // recognised" until powered off, so the handover's own write takes it out first. A lost port
+  // carries nothing; the handover then stays due.
+  void EndTestModeBeforeRelease();
 
  private:
   // True when the handover wrote the mode word: the panel's cycle ends for this tick.

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 
+#include "forms/UiEvent.h"
 #include "gui/layouts/LayoutKit.h"
 #include "gui/layouts/WindowLayouts.h"
 #include "gui/views/ViewFactory.h"
@@ -31,6 +32,7 @@ constexpr std::chrono::seconds kDrainPatience{2};
 
 Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
     : loop_(loop),
+      mainWindowName_(application.MainForm().Name()),
       mainWindow_(std::make_unique<QMainWindow>()),
       binder_(std::make_unique<Binder>(application, loop, views_)) {
   BuildViews(application, *mainWindow_, *binder_, views_);
@@ -47,6 +49,9 @@ void Frontend::Finish() {
   for (HoldButton* button : mainWindow_->findChildren<HoldButton*>())
     button->Release();
   if (loop_.RunningOnThread()) {
+    // The logic's own close handler runs after the releases, while the port still carries: it
+    // may still have to tell the drive something.
+    loop_.Post(forms::UiEvent::CloseWindow(mainWindowName_));
     auto served = std::make_shared<std::promise<void>>();
     std::future<void> done = served->get_future();
     loop_.Post([served] { served->set_value(); });

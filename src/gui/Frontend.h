@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "forms/Application.h"
@@ -37,6 +38,7 @@ class Frontend {
 
  private:
   forms::ToolLoop& loop_;
+  const std::string mainWindowName_;
   std::unique_ptr<QMainWindow> mainWindow_;
   ViewSet views_;
   std::unique_ptr<Binder> binder_;

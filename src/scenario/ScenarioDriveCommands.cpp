@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "scenario/ScenarioExecution.h"
+#include "sim/DriveModel.h"
 #include "sim/FaultInjector.h"
+#include "sim/TestModeBlock.h"
 
 namespace kv8::scenario {
 namespace {
@@ -109,6 +111,20 @@ void DriveBoot(ScenarioWorld& world, const Args& rest) {
   }
 }
 
+// Encoder sensor K (1 to 24) of the test mode: `fault` fails it, `glitch` makes it misread now
+// and then, `ok` makes it answer again; an error bit it left stays until a test error reset.
+void DriveSensor(ScenarioWorld& world, const Args& rest) {
+  const int64_t sensor = Value(rest, 0);
+  if (sensor < 1 || sensor > sim::TestModeBlock::kSensorCount) Fail("a sensor is 1 to 24");
+  const std::string& state = Arg(rest, 1, "fault, glitch or ok").text;
+  if (state != "fault" && state != "glitch" && state != "ok") {
+    Fail("expected fault, glitch or ok, got " + state);
+  }
+  sim::DriveModel& model = world.Drive().Model();
+  model.SetSensorFault(static_cast<int>(sensor), state == "fault");
+  model.SetSensorGlitch(static_cast<int>(sensor), state == "glitch");
+}
+
 struct DriveSettingRow {
   std::string_view word;
   DriveSetting apply;
@@ -117,7 +133,7 @@ constexpr DriveSettingRow kDriveSettings[] = {
     {"port", &DrivePort},   {"node", &DriveNode},   {"model", &DriveModelCode},
     {"hw", &DriveHardware}, {"sw", &DriveSoftware}, {"holding", &DriveHolding},
     {"input", &DriveInput}, {"pin", &DrivePin},     {"unpin", &DriveUnpin},
-    {"fault", &DriveFault}, {"boot", &DriveBoot},
+    {"fault", &DriveFault}, {"boot", &DriveBoot},   {"sensor", &DriveSensor},
 };
 
 struct LineSettingRow {

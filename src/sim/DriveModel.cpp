@@ -1,6 +1,7 @@
 #include "sim/DriveModel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "sim/ModelTable.h"
@@ -296,7 +297,7 @@ void DriveModel::Step() {
   const double w = DistancePerRev();
   measurements_.Step(0.001, motion_.Velocity() * 60.0 / w, motion_.Acceleration() / w, TorqueOn(),
                      motion_.CurrentMode() == MotionModel::Mode::OpenLoop, motion_.Duty());
-  testBlock_.Step();
+  testBlock_.Step(std::chrono::duration_cast<std::chrono::milliseconds>(now_).count());
 }
 
 // ---- what the registers show ----

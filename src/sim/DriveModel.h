@@ -89,6 +89,9 @@ class DriveModel {
   // Faults of the hardware that the drive cannot be led into from the line.
   void RaiseAlarm(uint16_t mask) { alarms_.Raise(mask); }
   void SetSensorFault(int sensor, bool faulty) { testBlock_.SetSensorFault(sensor, faulty); }
+  void SetSensorGlitch(int sensor, bool glitching) {
+    testBlock_.SetSensorGlitch(sensor, glitching);
+  }
 
   // The drive starts again after a firmware update: the new version, the stored parameters, no
   // alarms, command registers cleared, the axis where it stands.

@@ -39,6 +39,8 @@ int Serve(const kv8::sim::SimOptions& options) {
     model.RaiseAlarm(static_cast<uint16_t>(1u << bit));
   for (int sensor : options.sensorFaults)
     model.SetSensorFault(sensor, true);
+  for (int sensor : options.sensorGlitches)
+    model.SetSensorGlitch(sensor, true);
 
   sim::DriveResponder responder(model);
   responder.SetNode(options.node);

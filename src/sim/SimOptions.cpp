@@ -183,11 +183,12 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       const auto bit = v ? platform::ParseUnsignedNumberText(*v, 15) : std::nullopt;
       if (!bit) return fail("--alarm takes an alarm bit from 0 to 15");
       o.alarms.push_back(static_cast<uint16_t>(*bit));
-    } else if (name == "--sensor-fault") {
+    } else if (name == "--sensor-fault" || name == "--sensor-glitch") {
       const auto v = value();
       const auto sensor = v ? platform::ParseUnsignedNumberText(*v, 24) : std::nullopt;
-      if (!sensor || *sensor == 0) return fail("--sensor-fault takes a sensor from 1 to 24");
-      o.sensorFaults.push_back(static_cast<int>(*sensor));
+      if (!sensor || *sensor == 0) return fail(std::string(name) + " takes a sensor from 1 to 24");
+      (name == "--sensor-fault" ? o.sensorFaults : o.sensorGlitches)
+          .push_back(static_cast<int>(*sensor));
     } else if (name == "--seed") {
       const auto v = value();
       const auto seed = v ? platform::ParseUnsignedNumberText(*v, UINT64_MAX) : std::nullopt;
@@ -222,6 +223,8 @@ port to open on the first line, then serves until interrupted (Ctrl-C or SIGTERM
   --speed-factor F    the axis moves F times faster (0.1 to 100, default 1)
   --alarm BIT         raise alarm BIT (0 to 15) at start; an alarm reset clears it
   --sensor-fault K    encoder sensor K (1 to 24) fails (test mode)
+  --sensor-glitch K   encoder sensor K misreads for 0.5 s every 10 s; its error
+                      bit stays until a test error reset
   --seed N            seed of the random faults (default fixed)
   --help              this text
 )";

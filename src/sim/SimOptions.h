@@ -24,8 +24,9 @@ struct SimOptions {
   std::optional<std::string> stateFile;
   bool log = false;
   double speedFactor = 1.0;
-  std::vector<uint16_t> alarms;   // alarm bits raised at start
-  std::vector<int> sensorFaults;  // encoder sensors (1 to 24) that fail
+  std::vector<uint16_t> alarms;     // alarm bits raised at start
+  std::vector<int> sensorFaults;    // encoder sensors (1 to 24) that fail
+  std::vector<int> sensorGlitches;  // encoder sensors that misread now and then
   uint64_t seed = 0x4B5638u;
   bool help = false;
 };

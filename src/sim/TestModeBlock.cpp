@@ -8,12 +8,20 @@ void PutWide(std::array<uint16_t, input::kCount>& registers, uint16_t reg, uint3
   registers[reg + 1] = static_cast<uint16_t>(value);
 }
 
+void MarkSensor(uint32_t& sensors, int sensor, bool marked) {
+  if (sensor < 1 || sensor > TestModeBlock::kSensorCount) return;
+  const uint32_t bit = uint32_t{1} << (sensor - 1);
+  sensors = marked ? (sensors | bit) : (sensors & ~bit);
+}
+
 }  // namespace
 
 void TestModeBlock::SetSensorFault(int sensor, bool faulty) {
-  if (sensor < 1 || sensor > kSensorCount) return;
-  const uint32_t bit = uint32_t{1} << (sensor - 1);
-  faultySensors_ = faulty ? (faultySensors_ | bit) : (faultySensors_ & ~bit);
+  MarkSensor(faultySensors_, sensor, faulty);
+}
+
+void TestModeBlock::SetSensorGlitch(int sensor, bool glitching) {
+  MarkSensor(glitchingSensors_, sensor, glitching);
 }
 
 uint32_t TestModeBlock::SensorBits(uint16_t turns) {
@@ -51,7 +59,7 @@ std::array<uint16_t, input::kCount> TestModeBlock::Registers(uint32_t absoluteCo
   std::array<uint8_t, kBlockCount> blockBytes{};
   for (int block = 0; block < kBlockCount; ++block) {
     const uint32_t q = (sensors >> (3 * block)) & 0x7u;
-    const uint32_t faulty = (faultySensors_ >> (3 * block)) & 0x7u;
+    const uint32_t faulty = (FaultySensors() >> (3 * block)) & 0x7u;
     const uint32_t d = ~faulty & 0x7u;
     blockBytes[block] = static_cast<uint8_t>((q << 5) | (d << 1));
     if (faulty != 0) blockFail |= static_cast<uint16_t>(1u << block);

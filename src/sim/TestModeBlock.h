@@ -19,15 +19,28 @@ class TestModeBlock {
   static constexpr uint32_t kCountMask = 0x0FFFFFFF;  // 16 + 12 bits
   // The synchronisation offset between the single-turn count and the sync count.
   static constexpr uint32_t kSyncOffsetSteps = 1024;
+  static constexpr int64_t kGlitchPeriodMs = 10000;
+  static constexpr int64_t kGlitchMs = 500;
 
   // A sensor (1 to 24) that reads wrong while the fault lasts: its D bit drops, its block fails,
   // and its error bit is set and stays set until a test error reset after the fault has gone.
   void SetSensorFault(int sensor, bool faulty);
-  void ClearSensorFaults() { faultySensors_ = 0; }
-  uint32_t FaultySensors() const { return faultySensors_; }
-  // Latches the error bits of faulty sensors; called every step.
-  void Step() { errorBits_ |= faultySensors_; }
-  void ResetErrors() { errorBits_ = faultySensors_; }
+  // A sensor (1 to 24) that misreads for kGlitchMs at the start of every kGlitchPeriodMs of the
+  // drive's time: its block fails meanwhile and its error bit latches, and afterwards a test
+  // error reset clears it, until the next glitch.
+  void SetSensorGlitch(int sensor, bool glitching);
+  void ClearSensorFaults() {
+    faultySensors_ = 0;
+    glitchingSensors_ = 0;
+  }
+  // The sensors that do not answer now: the faulty ones, and the glitching ones during a glitch.
+  uint32_t FaultySensors() const { return faultySensors_ | (inGlitch_ ? glitchingSensors_ : 0); }
+  // Latches the error bits of sensors that do not answer; called every step with the drive's time.
+  void Step(int64_t nowMs) {
+    inGlitch_ = nowMs % kGlitchPeriodMs < kGlitchMs;
+    errorBits_ |= FaultySensors();
+  }
+  void ResetErrors() { errorBits_ = FaultySensors(); }
   void SetErrorBits(uint32_t bits) { errorBits_ = bits; }
   uint32_t ErrorBits() const { return errorBits_; }
 
@@ -40,6 +53,8 @@ class TestModeBlock {
 
  private:
   uint32_t faultySensors_ = 0;  // bit k-1 for sensor Mk
+  uint32_t glitchingSensors_ = 0;
+  bool inGlitch_ = false;
   uint32_t errorBits_ = 0;
 };
 

@@ -50,7 +50,7 @@ class Navigation {
 
   // Runs when the operating panel stops being the active one.
   std::function<void()> OperatingPanelLeft;
-  // Writes the bit-row headings of the test panel; unbound until the encoder test panel is built.
+  // Writes the bit-row headings of the test panel; bound by the tool to the encoder test.
   std::function<void()> WriteBitRowHeadings;
   // True once a firmware transfer has started: entering its panel again then leaves the panel as
   // the transfer shows it.

@@ -13,6 +13,7 @@ namespace {
 const forms::HandlerBinding<Tool> kBindings[] = {
     {"Image22", forms::kClick, &Tool::Image22Click},
     {"Image23", forms::kClick, &Tool::Image23Click},
+    {"Form1", forms::kClose, &Tool::FormClose},
 };
 
 }  // namespace
@@ -47,6 +48,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       firmware(application, link, platform.clock, connectionState, pollState, language,
                firmwareState, settings.BootEntryWord),
       monitor(application, link, language, monitorState),
+      encoderTest(application, link, pollState, encoderTestState),
       loop(application, platform.clock) {
   forms::BindHandlers<Tool>(application, *this, kBindings);
 
@@ -60,11 +62,14 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
   link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
   pollCycle.cycles.OperatingModeCycle = [this] { operatingMode.OperatingModeCycle(); };
+  pollCycle.cycles.EncoderTestCycle = [this] { encoderTest.EncoderTestCycle(); };
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   pollCycle.cycles.FirmwareCycle = [this] { firmware.FirmwareCycle(); };
-  navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
-  link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
   pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
+  navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
+  navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
+  connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
+  link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
   loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
 }
 
@@ -80,6 +85,10 @@ void Tool::Image22Click() {
 
 void Tool::Image23Click() {
   SetLanguage(kEnglish);
+}
+
+void Tool::FormClose() {
+  pollCycle.EndTestModeBeforeRelease();
 }
 
 void Tool::SetLanguage(int32_t value) {

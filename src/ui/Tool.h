@@ -13,6 +13,8 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/PollCycle.h"
+#include "diagnostics/EncoderTest.h"
+#include "diagnostics/EncoderTestState.h"
 #include "diagnostics/MessageMonitor.h"
 #include "diagnostics/MonitorState.h"
 #include "drive/ParameterState.h"
@@ -95,6 +97,7 @@ class Tool {
   operation::ProgramState programState;
   diagnostics::MonitorState monitorState;
   firmware::FirmwareState firmwareState;
+  diagnostics::EncoderTestState encoderTestState;
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
@@ -105,12 +108,15 @@ class Tool {
   operation::OperatingMode operatingMode;
   firmware::FirmwareTransfer firmware;
   diagnostics::MessageMonitor monitor;
+  diagnostics::EncoderTest encoderTest;
 
   forms::ToolLoop loop;
 
   // The language selectors (the two flags).
   void Image22Click();
   void Image23Click();
+  // The main window's close box (and the end of the program): the drive is not left in test mode.
+  void FormClose();
 
  private:
   void FormCreate();

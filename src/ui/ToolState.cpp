@@ -66,6 +66,8 @@ const StateRow kStateRows[] = {
     {"ImageSize", [](const Tool& t) -> StateValue { return t.firmwareState.ImageSize; }},
     {"SentBytes", [](const Tool& t) -> StateValue { return t.firmwareState.SentBytes; }},
     {"LampCountdown", [](const Tool& t) -> StateValue { return t.pollState.LampCountdown; }},
+    {"DutyCycleSetting",
+     [](const Tool& t) -> StateValue { return t.encoderTestState.DutyCycleSetting; }},
     {"UiLanguage", [](const Tool& t) -> StateValue { return t.language.UiLanguage; }},
     {"MsgUpgradeAborted",
      [](const Tool& t) -> StateValue { return t.language.messages.MsgUpgradeAborted; }},

@@ -117,6 +117,18 @@ TEST_F(HoldButtonTest, EndingTheProgramReleasesAHeldButtonAndServesTheReleaseFir
   EXPECT_EQ(downs, 1);
 }
 
+TEST_F(HoldButtonTest, EndingTheProgramRunsTheMainWindowsCloseHandlerAfterTheRelease) {
+  // The close handler may still have to tell the drive something (test mode off).
+  std::atomic<int> upsWhenClosed{-1};
+  OnToolThread(loop, [this, &upsWhenClosed] {
+    model.Get("Form1").handlers.onClose = [this, &upsWhenClosed] { upsWhenClosed = ups.load(); };
+    return 0;
+  });
+  ASSERT_TRUE(Press());
+  frontend->Finish();
+  EXPECT_EQ(upsWhenClosed, 1);
+}
+
 struct EndOfHold {
   const char* what;
   std::function<void(HoldButtonTest&)> end;

@@ -72,7 +72,7 @@ QWidget* LayoutKit::Make(const Cell& cell, QWidget* area, QLayout*& group) {
       return Caption(area, cell.text);
     case Cell::Kind::Group: {
       auto* line = new QHBoxLayout;
-      line->setSpacing(2);
+      line->setSpacing(kGroupSpacing);
       for (const Cell& part : cell.group) {
         QLayout* nested = nullptr;
         if (QWidget* widget = Make(part, area, nested)) line->addWidget(widget);

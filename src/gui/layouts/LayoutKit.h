@@ -32,6 +32,8 @@ Cell V(std::string_view name, int span = 1, std::string_view widest = {});
 Cell T(std::string_view caption, int span = 1);
 Cell Gap(int span = 1);
 Cell Group(std::vector<Cell> cells, int span = 1);
+// The pixels between the cells of a group.
+inline constexpr int kGroupSpacing = 2;
 
 using Row = std::vector<Cell>;
 

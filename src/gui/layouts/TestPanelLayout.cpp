@@ -1,6 +1,9 @@
+#include <QFontMetricsF>
 #include <QLabel>
+#include <cmath>
 
 #include "gui/layouts/WindowLayouts.h"
+#include "gui/widgets/TabColumns.h"
 
 namespace kv8::gui {
 namespace {
@@ -66,6 +69,30 @@ std::vector<Row> SensorRows() {
   return rows;
 }
 
+// The sensor names and the bit rows are tab-separated: one whole-pixel column width for the four
+// of them puts each digit under its name, and each sensor mark below its digit.
+void AlignSensorColumns(LayoutKit& kit) {
+  constexpr int kBitColumns = 12;
+  int columnWidth = 0;
+  for (std::string_view bits : {"Label222", "Label255", "Label256", "Label257"}) {
+    auto* label = kit.Widget<QLabel>(bits);
+    if (label == nullptr) continue;
+    MakeMonospace(label);
+    columnWidth = static_cast<int>(
+        std::ceil(QFontMetricsF(label->font()).horizontalAdvance(QStringLiteral("M24  "))));
+    new TabColumns(label, columnWidth);
+    label->setMinimumWidth(kBitColumns * columnWidth + 1);
+  }
+  if (columnWidth == 0) return;
+  for (const Row& marks : {kHighMarks, kLowMarks}) {
+    for (const Cell& mark : marks.front().group) {
+      if (auto* label = kit.Widget<QLabel>(mark.text)) {
+        label->setFixedWidth(columnWidth - kGroupSpacing);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void ArrangeTestPanel(LayoutKit& kit) {
@@ -98,9 +125,7 @@ void ArrangeTestPanel(LayoutKit& kit) {
   page->addStretch(1);
   if (auto* duty = kit.Widget<QWidget>("Edit21")) duty->setFixedWidth(72);
 
-  for (std::string_view bits : {"Label222", "Label255", "Label256", "Label257"}) {
-    MakeMonospace(kit.Widget<QWidget>(bits));
-  }
+  AlignSensorColumns(kit);
 }
 
 }  // namespace kv8::gui

@@ -52,6 +52,8 @@ TEST(SimOptionsTest, ReadsEveryOption) {
                                     "7",
                                     "--sensor-fault",
                                     "24",
+                                    "--sensor-glitch",
+                                    "3",
                                     "--seed",
                                     "9"});
   ASSERT_EQ(r.error, "");
@@ -75,6 +77,7 @@ TEST(SimOptionsTest, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(o.speedFactor, 4.5);
   EXPECT_EQ(o.alarms, std::vector<uint16_t>{7});
   EXPECT_EQ(o.sensorFaults, std::vector<int>{24});
+  EXPECT_EQ(o.sensorGlitches, std::vector<int>{3});
   EXPECT_EQ(o.seed, 9u);
 }
 
@@ -97,6 +100,7 @@ TEST(SimOptionsTest, RefusesWhatItCannotUse) {
       {"--speed-factor", "nan"},
       {"--alarm", "16"},
       {"--sensor-fault", "0"},
+      {"--sensor-glitch", "25"},
       {"--link", ""},
       {"--bogus"},
       {"stray"},

@@ -36,17 +36,33 @@ TEST(TestModeBlockTest, ErrorBitsLatchUntilResetAfterTheFaultIsGone) {
   block.SetSensorFault(24, true);
   block.SetSensorFault(25, true);  // no such sensor
   block.SetSensorFault(0, true);
-  block.Step();
+  block.Step(0);
   EXPECT_EQ(block.ErrorBits(), 1u << 23);
   block.ResetErrors();
   EXPECT_EQ(block.ErrorBits(), 1u << 23);  // the sensor still fails
   block.SetSensorFault(24, false);
-  block.Step();
+  block.Step(0);
   EXPECT_EQ(block.ErrorBits(), 1u << 23);
   block.ResetErrors();
   EXPECT_EQ(block.ErrorBits(), 0u);
   const auto r = block.Registers(0, 0);
   EXPECT_EQ(r[test::kBlockFail], 0);
+}
+
+TEST(TestModeBlockTest, GlitchFailsItsBlockBrieflyAndLeavesAnErrorUntilReset) {
+  TestModeBlock block;
+  block.SetSensorGlitch(4, true);  // block 2
+  block.Step(TestModeBlock::kGlitchPeriodMs + 1);
+  EXPECT_EQ(block.Registers(0, 0)[test::kBlockFail], 0b10);
+  EXPECT_EQ(block.ErrorBits(), 1u << 3);
+  block.ResetErrors();
+  EXPECT_EQ(block.ErrorBits(), 1u << 3);  // still misreading
+
+  block.Step(TestModeBlock::kGlitchPeriodMs + TestModeBlock::kGlitchMs);
+  EXPECT_EQ(block.Registers(0, 0)[test::kBlockFail], 0);
+  EXPECT_EQ(block.ErrorBits(), 1u << 3);  // latched
+  block.ResetErrors();
+  EXPECT_EQ(block.ErrorBits(), 0u);
 }
 
 }  // namespace

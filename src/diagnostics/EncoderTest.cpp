@@ -1,0 +1,240 @@
+#include "diagnostics/EncoderTest.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "diagnostics/EncoderTestText.h"
+#include "diagnostics/LogLine.h"
+#include "forms/Conversion.h"
+#include "forms/HandlerBinding.h"
+#include "forms/UiEvent.h"
+
+namespace kv8::diagnostics {
+namespace {
+
+namespace mode = drive::mode;
+
+const forms::HandlerBinding<EncoderTest> kBindings[] = {
+    {"Edit21", &EncoderTest::Edit21KeyPress},
+    {"SpeedButton13", forms::kClick, &EncoderTest::SpeedButton13Click},
+    {"SpeedButton11", forms::kClick, &EncoderTest::SpeedButton11Click},
+};
+
+// The panel's texts are fixed, the same in both languages.
+constexpr std::string_view kStartOpenLoop = "Start open loop";
+constexpr std::string_view kStopOpenLoop = "Stop open loop";
+constexpr std::string_view kBlockOk = "OK";
+constexpr std::string_view kBlockFailed = "FAIL";
+
+struct CountFormat {
+  uint32_t TestSnapshot::*field;
+  bool signed32;
+  int hexDigits;  // 0: decimal only
+};
+
+// In the order of the count rows.
+constexpr CountFormat kCountFormats[kCountRows] = {
+    {&TestSnapshot::TestAbsoluteCount, true, 7},
+    {&TestSnapshot::TestIncrementalCount, true, 7},
+    {&TestSnapshot::TestSingleTurnCount, true, 3},
+    {&TestSnapshot::TestMultiTurnCount, true, 4},
+    {&TestSnapshot::TestSingleTurnSyncCount, false, 3},
+    {&TestSnapshot::NumGiriEncoder, false, 0},
+    {&TestSnapshot::GRAYM, false, 4},
+};
+
+constexpr int32_t kDutyMin = -100;
+constexpr int32_t kDutyMax = 100;
+
+// The two bit rows: sensors 24 to 13 (bits 23 to 12), then 12 to 1 (bits 11 to 0).
+constexpr int kHighSensor = 24;
+constexpr int kLowSensor = 12;
+
+bool IsSet(uint32_t bits, int bit) {
+  return (bits >> bit & 1u) != 0;
+}
+
+template <size_t N>
+std::array<ControlRef, N> FindEach(forms::Application& application,
+                                   const std::array<std::string_view, N>& names) {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<ControlRef, N>{application.Get(names[I])...};
+  }
+  (std::make_index_sequence<N>());
+}
+
+}  // namespace
+
+EncoderTestControls EncoderTestControls::Find(forms::Application& application) {
+  return {
+      .counts = FindEach<kCountRows>(application,
+                                     {
+                                         "Label154",  // absolute count (16+12 bit)
+                                         "Label157",  // incremental count (28 bit)
+                                         "Label183",  // single-turn part (12 bit)
+                                         "Label184",  // multi-turn part (16 bit)
+                                         "Label185",  // single-turn with sync offset (12 bit)
+                                         "Label186",  // NumGiriEncoder (16 bit)
+                                         "Label192",  // GRAYM (16 bit)
+                                     }),
+      .dutyEdit = application.Get("Edit21"),               // "Duty cycle[%]"
+      .openLoopButton = application.Get("SpeedButton13"),  // "Start open loop"
+      .blockBytes = FindEach<drive::test::kSensorBlocks>(
+          application, {"Label223", "Label224", "Label225", "Label226", "Label227", "Label228",
+                        "Label229", "Label230"}),
+      .blockResults = FindEach<drive::test::kSensorBlocks>(
+          application, {"Label204", "Label208", "Label209", "Label210", "Label211", "Label212",
+                        "Label213", "Label214"}),
+      // "Q1" to "Q24", in sensor order.
+      .sensorMarks = FindEach<kSensorCount>(
+          application, {"Label231", "Label232", "Label233", "Label234", "Label235", "Label236",
+                        "Label237", "Label238", "Label239", "Label240", "Label241", "Label242",
+                        "Label243", "Label244", "Label245", "Label246", "Label247", "Label248",
+                        "Label249", "Label250", "Label251", "Label252", "Label253", "Label254"}),
+      .highHeadings = application.Get("Label222"),  // "M24" ... "M13"
+      .highBits = application.Get("Label255"),      // bits 23 ... 12
+      .lowHeadings = application.Get("Label256"),   // "M12" ... "M01"
+      .lowBits = application.Get("Label257"),       // bits 11 ... 0
+      .errorBits = application.Get("Label221"),     // "Messaggio di errore"
+      .problem = application.Get("Label258"),       // "Possibile problema su Mx"
+  };
+}
+
+EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
+                         const connection::PollState& poll, EncoderTestState& state)
+    : controls_(EncoderTestControls::Find(application)), link_(link), poll_(poll), state_(state) {
+  forms::BindHandlers<EncoderTest>(application, *this, kBindings);
+}
+
+void EncoderTest::WriteBitRowHeadings() {
+  controls_.highHeadings.SetCaption(SensorHeadingText(kHighSensor));
+  controls_.lowHeadings.SetCaption(SensorHeadingText(kLowSensor));
+}
+
+void EncoderTest::EncoderTestCycle() {
+  if (link_.transactions.LinkBusy == 0 && !poll_.FirmwareTransferActive) {
+    ReadSnapshot();
+    link_.transactions.WriteControlWord();
+  }
+  ShowSnapshot();
+}
+
+void EncoderTest::ReadSnapshot() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  // After a failed read the reply data still hold another request's reply: the previous
+  // snapshot stays.
+  if (transactions.ReadInputRegisters(drive::test::kTestBlockFirst, drive::test::kTestBlockCount) !=
+      link::kCommOk) {
+    return;
+  }
+  TestBlockRegisters registers{};
+  for (size_t i = 0; i < registers.size(); ++i)
+    registers[i] = transactions.ReplyRegister(static_cast<int>(i));
+  state_.snapshot = DecodeTestSnapshot(registers);
+}
+
+void EncoderTest::ShowSnapshot() {
+  ShowCounts();
+  ShowBlocks();
+  ShowErrors();
+  ShowBitRows();
+}
+
+void EncoderTest::ShowCounts() {
+  for (size_t row = 0; row < std::size(kCountFormats); ++row) {
+    const CountFormat& format = kCountFormats[row];
+    controls_.counts[row].get().SetCaption(
+        CountText(state_.snapshot.*format.field, format.signed32, format.hexDigits));
+  }
+}
+
+void EncoderTest::ShowBlocks() {
+  const uint32_t failed = state_.snapshot.TestBlockFail;
+  // A failed block stops the open loop in the image only; the next write of the mode word
+  // carries it.
+  if (failed != 0) {
+    controls_.openLoopButton.SetCaption(std::string(kStartOpenLoop));
+    link_.transactions.ModeWord &= ~uint32_t{mode::kOpenLoopBit};
+  }
+  for (size_t block = 0; block < controls_.blockResults.size(); ++block) {
+    forms::Control& result = controls_.blockResults[block];
+    const bool blockFailed = IsSet(failed, static_cast<int>(block));
+    result.SetCaption(std::string(blockFailed ? kBlockFailed : kBlockOk));
+    result.SetColor(blockFailed ? forms::Color::Red : forms::Color::Lime);
+  }
+}
+
+void EncoderTest::ShowErrors() {
+  const uint32_t errorBits = state_.snapshot.TestErrorBits;
+  controls_.errorBits.SetCaption(ErrorBitsText(errorBits));
+  // A mark once red stays red until the errors are reset.
+  for (size_t k = 0; k < controls_.sensorMarks.size(); ++k) {
+    if (IsSet(errorBits, static_cast<int>(k))) {
+      controls_.sensorMarks[k].get().SetColor(forms::Color::Red);
+    }
+  }
+  const int sensor = ProblemSensor(errorBits);
+  if (sensor != 0) {
+    controls_.problem.SetVisible(true);
+    controls_.problem.SetCaption(ProblemText(sensor));
+  } else {
+    controls_.problem.SetVisible(false);
+  }
+}
+
+void EncoderTest::ShowBitRows() {
+  for (size_t block = 0; block < controls_.blockBytes.size(); ++block) {
+    controls_.blockBytes[block].get().SetCaption(
+        FormatHexByte(state_.snapshot.TestBlockData[block]));
+  }
+  const uint32_t sensorBits = state_.snapshot.TestMultiTurnCount;
+  controls_.highBits.SetCaption(BitRowText(sensorBits, kHighSensor - 1));
+  controls_.lowBits.SetCaption(BitRowText(sensorBits, kLowSensor - 1));
+}
+
+void EncoderTest::PutDutyIntoModeWord() {
+  uint32_t& modeWord = link_.transactions.ModeWord;
+  const auto dutyByte = static_cast<uint8_t>(state_.DutyCycleSetting);
+  modeWord = (modeWord & ~uint32_t{mode::kOpenLoopDuty}) | uint32_t{dutyByte}
+                                                               << mode::kOpenLoopDutyShift;
+}
+
+void EncoderTest::Edit21KeyPress(char& key) {
+  if (key != forms::kEnterKey) return;
+  // A text that is not a whole number raises the conversion error here: nothing changes.
+  const int32_t typed = forms::StrToInt(controls_.dutyEdit.Text());
+  state_.DutyCycleSetting = std::clamp(typed, kDutyMin, kDutyMax);
+  PutDutyIntoModeWord();
+  link_.transactions.WriteModeWord();
+}
+
+void EncoderTest::SpeedButton13Click() {
+  uint32_t& modeWord = link_.transactions.ModeWord;
+  if ((modeWord & mode::kOpenLoopBit) == 0) {
+    modeWord |= mode::kOpenLoopBit;
+    PutDutyIntoModeWord();
+    controls_.openLoopButton.SetCaption(std::string(kStopOpenLoop));
+  } else {
+    modeWord &= ~uint32_t{mode::kOpenLoopBit};
+    controls_.openLoopButton.SetCaption(std::string(kStartOpenLoop));
+  }
+  link_.transactions.WriteModeWord();
+  // A display before the next read shows every block OK and leaves the open loop on.
+  state_.snapshot.TestBlockFail = 0;
+}
+
+void EncoderTest::SpeedButton11Click() {
+  // The drive resets its test errors on the pulse.
+  uint32_t& modeWord = link_.transactions.ModeWord;
+  modeWord |= mode::kTestErrorReset;
+  link_.transactions.WriteModeWord();
+  modeWord &= ~uint32_t{mode::kTestErrorReset};
+  link_.transactions.WriteModeWord();
+  for (forms::Control& mark : controls_.sensorMarks)
+    mark.SetColor(forms::Color::Lime);
+}
+
+}  // namespace kv8::diagnostics

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "connection/PollCycle.h"
+#include "diagnostics/EncoderTestState.h"
+#include "drive/RegisterMap.h"
+#include "forms/Application.h"
+#include "link/Link.h"
+
+namespace kv8::diagnostics {
+
+using ControlRef = std::reference_wrapper<forms::Control>;
+
+inline constexpr int kCountRows = 7;
+inline constexpr int kSensorCount = 24;
+
+// The controls of the test panel's three boxes.
+struct EncoderTestControls {
+  std::array<ControlRef, kCountRows> counts;  // in the order of the count rows
+  forms::Control& dutyEdit;
+  forms::Control& openLoopButton;
+  std::array<ControlRef, drive::test::kSensorBlocks> blockBytes;    // blocks 1 to 8
+  std::array<ControlRef, drive::test::kSensorBlocks> blockResults;  // blocks 1 to 8
+  std::array<ControlRef, kSensorCount> sensorMarks;                 // "Q1" to "Q24"
+  forms::Control& highHeadings;
+  forms::Control& highBits;
+  forms::Control& lowHeadings;
+  forms::Control& lowBits;
+  forms::Control& errorBits;
+  forms::Control& problem;
+
+  static EncoderTestControls Find(forms::Application& application);
+};
+
+// The maker's internal encoder test: while its panel is the active one the drive is in test mode
+// and every tick reads the encoder test block and shows it; the panel also runs the motor in open
+// loop and resets the drive's test errors. Binds its own handlers when built.
+class EncoderTest {
+ public:
+  EncoderTest(forms::Application& application, link::Link& link, const connection::PollState& poll,
+              EncoderTestState& state);
+
+  // The panel's cycle, after the test-mode handover has let it go on.
+  void EncoderTestCycle();
+  // Entering the panel: the sensor names above the two bit rows.
+  void WriteBitRowHeadings();
+
+  void Edit21KeyPress(char& key);  // the duty cycle
+  void SpeedButton13Click();       // "Start open loop" / "Stop open loop"
+  void SpeedButton11Click();       // "azzera errori"
+
+ private:
+  void ReadSnapshot();
+  void ShowSnapshot();
+  void ShowCounts();
+  void ShowBlocks();
+  void ShowErrors();
+  void ShowBitRows();
+  void PutDutyIntoModeWord();
+
+  EncoderTestControls controls_;
+  link::Link& link_;
+  const connection::PollState& poll_;
+  EncoderTestState& state_;
+};
+
+}  // namespace kv8::diagnostics

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "drive/RegisterMap.h"
+
+namespace kv8::diagnostics {
+
+// The input registers 0 to 17 as the drive carries them in test mode.
+using TestBlockRegisters = std::array<uint16_t, drive::test::kTestBlockCount>;
+
+// The tool's copy of the encoder test block. Every field starts at 0 and is kept between ticks and
+// between visits to the test panel.
+struct TestSnapshot {
+  uint32_t TestAbsoluteCount = 0;
+  uint32_t TestIncrementalCount = 0;
+  uint32_t TestSingleTurnCount = 0;
+  // Bits 0 to 23 are also the sensor bits M01 to M24.
+  uint32_t TestMultiTurnCount = 0;
+  uint32_t TestSingleTurnSyncCount = 0;
+  uint32_t NumGiriEncoder = 0;
+  uint32_t GRAYM = 0;
+  // Bit n - 1 set: block n failed.
+  uint32_t TestBlockFail = 0;
+  // One byte per block, block 1 first.
+  std::array<uint8_t, drive::test::kSensorBlocks> TestBlockData{};
+  // Bit k - 1 set: possible problem on sensor Mk.
+  uint32_t TestErrorBits = 0;
+};
+
+TestSnapshot DecodeTestSnapshot(const TestBlockRegisters& registers);
+
+}  // namespace kv8::diagnostics
