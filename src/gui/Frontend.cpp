@@ -54,7 +54,12 @@ void Frontend::Finish() {
     loop_.Post(forms::UiEvent::CloseWindow(mainWindowName_));
     auto served = std::make_shared<std::promise<void>>();
     std::future<void> done = served->get_future();
-    loop_.Post([served] { served->set_value(); });
+    // The loop ends right here on its own thread: a tick after the close handler would find the
+    // test panel still open and put the drive back into test mode.
+    loop_.Post([this, served] {
+      loop_.Stop();
+      served->set_value();
+    });
     done.wait_for(kDrainPatience);
   }
   binder_->Stop();

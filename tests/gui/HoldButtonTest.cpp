@@ -129,6 +129,24 @@ TEST_F(HoldButtonTest, EndingTheProgramRunsTheMainWindowsCloseHandlerAfterTheRel
   EXPECT_EQ(upsWhenClosed, 1);
 }
 
+TEST_F(HoldButtonTest, NoTickRunsAfterTheMainWindowsCloseHandler) {
+  // A tick after the close handler would find the test panel open and put test mode back on.
+  std::atomic<bool> closed{false};
+  std::atomic<int> ticksAfterClose{0};
+  OnToolThread(loop, [&] {
+    model.Get("Form1").handlers.onClose = [&] {
+      closed = true;
+      // Long enough for the next tick to fall due before the loop is ended.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    loop.SetTickHandler([&] { ticksAfterClose += closed ? 1 : 0; });
+    return 0;
+  });
+  frontend->Finish();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ticksAfterClose, 0);
+}
+
 struct EndOfHold {
   const char* what;
   std::function<void(HoldButtonTest&)> end;

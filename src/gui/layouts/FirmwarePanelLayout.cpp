@@ -47,6 +47,8 @@ void ArrangeFirmwarePanel(LayoutKit& kit) {
     ok->setMinimumSize(100, 30);
     column->addWidget(ok, 0, Qt::AlignLeft);
   }
+  // Once the memo is hidden (a completed transfer) the closing words stay together at the top.
+  column->addStretch();
   for (std::string_view name : {"Button4", "Button5"}) {
     if (QWidget* button = kit.Widget<QWidget>(name)) button->setMinimumHeight(30);
   }
