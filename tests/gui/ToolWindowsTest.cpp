@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "gui/Frontend.h"
@@ -95,9 +96,12 @@ TEST_F(ToolWindowsTest, OpeningThePortListRefreshesItAndKeepsTheChoice) {
 
 TEST_F(ToolWindowsTest, TheFlagsSwitchTheCaptions) {
   QTest::mouseClick(Find("Image23"), Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&] { return Find<QPushButton>("Button1")->text() == "Connect "; }));
-  EXPECT_EQ(Find<CategoryHeader>("CategoryPanel1")->text(),
-            QStringLiteral("Serial configuration  "));
+  // The GUI thread may take the handler's changes in more than one batch.
+  EXPECT_TRUE(WaitFor([&] {
+    return Find<QPushButton>("Button1")->text() == "Connect " &&
+           Find<CategoryHeader>("CategoryPanel1")->text() ==
+               QStringLiteral("Serial configuration  ");
+  }));
   QTest::mouseClick(Find("Image22"), Qt::LeftButton);
   EXPECT_TRUE(WaitFor([&] { return Find<QPushButton>("Button1")->text() == "Connetti"; }));
 }
@@ -126,10 +130,15 @@ TEST_F(ToolWindowsTest, OnlyTheHeaderOfTheShownPanelDrawsSelected) {
 
 TEST_F(ToolWindowsTest, TheFirmwareHeaderOpensItsPanelAndTheOtherHeadersGo) {
   QTest::mouseClick(Find("CategoryPanel6"), Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&] { return Find("Upgrade_Firmware")->isVisible(); }));
+  const auto otherHeaders = {"CategoryPanel1", "CategoryPanel2", "CategoryPanel3", "CategoryPanel4",
+                             "CategoryPanel5"};
+  // The GUI thread may take the handler's changes in more than one batch.
+  EXPECT_TRUE(WaitFor([&] {
+    return Find("Upgrade_Firmware")->isVisible() &&
+           std::ranges::all_of(otherHeaders, [&](const char* h) { return Find(h)->isHidden(); });
+  }));
   EXPECT_TRUE(Find("ConfigurazioneSeriale")->isHidden());
-  for (const char* header :
-       {"CategoryPanel1", "CategoryPanel2", "CategoryPanel3", "CategoryPanel4", "CategoryPanel5"}) {
+  for (const char* header : otherHeaders) {
     EXPECT_TRUE(Find(header)->isHidden()) << header;
   }
   EXPECT_FALSE(Find<CategoryHeader>("CategoryPanel6")->Collapsed());
