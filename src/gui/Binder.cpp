@@ -1,6 +1,7 @@
 #include "gui/Binder.h"
 
 #include <QMetaObject>
+#include <utility>
 #include <vector>
 
 namespace kv8::gui {
@@ -30,7 +31,7 @@ void Binder::Start() {
     return;
   }
   Attach();
-  ApplyChanges();
+  ApplyAllChanges();
 }
 
 void Binder::Stop() {
@@ -38,6 +39,8 @@ void Binder::Stop() {
   loop_.Stop();
   if (attached_) application_.Changes().Detach();
   attached_ = false;
+  for (Pass& pass : passes_)
+    pass.clear();
 }
 
 void Binder::Post(forms::UiEvent event, ControlView* echo) {
@@ -54,32 +57,71 @@ void Binder::Post(forms::UiEvent event, ControlView* echo) {
 }
 
 void Binder::EndEcho(ControlView* view) {
-  ApplyChanges();
+  ApplyAllChanges();
   view->EndEcho();
 }
 
 void Binder::ApplyChanges() {
   if (!attached_) return;
-  const std::vector<forms::PropertyChange> changes = application_.Changes().Drain();
+  size_t budget = kChangesPerSlice;
+  // New changes after this batch is taken notify afresh, so one batch per call is enough.
+  if (ApplyPending(budget) && (!TakeBatch() || ApplyPending(budget))) return;
+  // The rest of the batch comes after whatever else waits in the event loop.
+  if (continuationQueued_) return;
+  continuationQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        continuationQueued_ = false;
+        ApplyChanges();
+      },
+      Qt::QueuedConnection);
+}
+
+void Binder::ApplyAllChanges() {
+  if (!attached_) return;
+  size_t unlimited = static_cast<size_t>(-1);
+  do {
+    ApplyPending(unlimited);
+  } while (TakeBatch());
+}
+
+bool Binder::TakeBatch() {
+  std::vector<forms::PropertyChange> changes = application_.Changes().Drain();
+  if (changes.empty()) return false;
   // Within a batch every property of every control is independent of the others, so the order
   // may serve the layout: what goes hidden goes first and what appears comes after, so that two
   // work panels never show at once and the window never grows to hold both; a window itself
   // appears last, with its contents in their state.
-  enum Pass { kInPlace, kAppearing, kLast };
-  auto passOf = [](const ControlView& view, const forms::PropertyChange& change) {
-    if (view.RenderLast(change.property)) return kLast;
+  enum PassIndex { kInPlace, kAppearing, kLast };
+  for (Pass& pass : passes_)
+    pass.clear();
+  for (forms::PropertyChange& change : changes) {
+    ControlView* view = views_.Find(change.form, change.control);
+    if (view == nullptr) continue;
     const bool appearing =
         change.property == forms::Property::Visible && AsBool(change.value, false);
-    return appearing ? kAppearing : kInPlace;
-  };
-  for (Pass pass : {kInPlace, kAppearing, kLast}) {
-    for (const forms::PropertyChange& change : changes) {
-      ControlView* view = views_.Find(change.form, change.control);
-      if (view != nullptr && passOf(*view, change) == pass) {
-        view->Apply(change.property, change.value);
-      }
-    }
+    const PassIndex pass =
+        view->RenderLast(change.property) ? kLast : (appearing ? kAppearing : kInPlace);
+    passes_[pass].push_back({view, std::move(change)});
   }
+  currentPass_ = 0;
+  nextInPass_ = 0;
+  return true;
+}
+
+bool Binder::ApplyPending(size_t& budget) {
+  for (; currentPass_ < passes_.size(); ++currentPass_, nextInPass_ = 0) {
+    Pass& pass = passes_[currentPass_];
+    for (; nextInPass_ < pass.size(); ++nextInPass_) {
+      if (budget == 0) return false;
+      --budget;
+      const PendingChange& pending = pass[nextInPass_];
+      pending.view->Apply(pending.change.property, pending.change.value);
+    }
+    pass.clear();
+  }
+  return true;
 }
 
 }  // namespace kv8::gui

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
@@ -26,8 +29,14 @@ class Binder final : public QObject, public InputSink {
   void Stop();
 
   void Post(forms::UiEvent event, ControlView* echo = nullptr) override;
-  // Renders every change the tool thread has made since the last call.
+  // Renders the changes the tool thread has made, in slices of at most kChangesPerSlice: a
+  // flood of changes (a monitor log at full speed) leaves the event loop free between slices.
+  // The rest of a batch is rendered before the next batch is taken.
   void ApplyChanges();
+  // Renders every change made so far, without slicing.
+  void ApplyAllChanges();
+
+  static constexpr size_t kChangesPerSlice = 2000;
 
   // Sees every user event as it enters the tool thread's queue (for measurements).
   void SetPostObserver(std::function<void(const forms::UiEvent&)> observer) {
@@ -35,14 +44,29 @@ class Binder final : public QObject, public InputSink {
   }
 
  private:
+  // A batch in three passes: what stays or goes hidden, what appears, what must come last.
+  struct PendingChange {
+    ControlView* view;
+    forms::PropertyChange change;
+  };
+  using Pass = std::vector<PendingChange>;
+
   void Attach();
   void EndEcho(ControlView* view);
+  // Takes the next batch from the feed into the passes; false when there is none.
+  bool TakeBatch();
+  // Renders pending changes while `budget` lasts, counting it down; true when none is left.
+  bool ApplyPending(size_t& budget);
 
   forms::Application& application_;
   forms::ToolLoop& loop_;
   ViewSet& views_;
   std::function<void(const forms::UiEvent&)> postObserver_;
   bool attached_ = false;
+  std::array<Pass, 3> passes_;
+  size_t currentPass_ = 0;
+  size_t nextInPass_ = 0;
+  bool continuationQueued_ = false;
 };
 
 }  // namespace kv8::gui

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/Binder.h"
 #include "gui/FrontendFixture.h"
 #include "gui/views/TextViews.h"
 #include "gui/widgets/CategoryHeader.h"
@@ -120,10 +122,13 @@ TEST_F(BindingTest, LampsVisibilityEnablingAndLinesFollowTheLogic) {
     model.Get("Form2.Memo1").AddLine("Tx: 0x01 0x03 ");
     model.Get("Form2.Memo1").AddLine("Rx: 0x01 0x03 ");
   });
-  EXPECT_TRUE(WaitFor([&] { return Find<Lamp>("Shape13")->LampColor() == forms::Color::Green; }));
-  EXPECT_EQ(Find<Lamp>("Shape29")->LampColor(), forms::Color::Red);
-  EXPECT_TRUE(Find<QWidget>("Label75")->isHidden());
-  EXPECT_FALSE(Find<QWidget>("ComboBox1")->isEnabled());  // disabled with its group
+  // The GUI thread may take the changes in more than one batch while the task still runs.
+  EXPECT_TRUE(WaitFor([&] {
+    return Find<Lamp>("Shape13")->LampColor() == forms::Color::Green &&
+           Find<Lamp>("Shape29")->LampColor() == forms::Color::Red &&
+           Find<QWidget>("Label75")->isHidden() &&
+           !Find<QWidget>("ComboBox1")->isEnabled();  // disabled with its group
+  }));
   // The memo appends its lines once the rest of their batch is shown.
   EXPECT_TRUE(WaitFor([&] {
     return Find<QPlainTextEdit>("Memo1", "Form2")->toPlainText() ==
@@ -150,6 +155,37 @@ TEST_F(BindingTest, ABacklogOfLinesInOneBatchReachesTheMemoInOrder) {
   ASSERT_TRUE(WaitFor([&] { return memo->blockCount() == kLines; }))
       << memo->blockCount() << " lines shown";
   EXPECT_EQ(memo->toPlainText(), expected.join(QLatin1Char('\n')));
+}
+
+// A batch of several slices: the event loop gets its turn between slices, and what the batch
+// changed after its lines still shows once the slices are done.
+TEST_F(BindingTest, AFloodOfChangesIsRenderedInSlicesWithTheEventLoopServedBetween) {
+  BuildAndRun();
+  const qsizetype lines = 3 * static_cast<qsizetype>(Binder::kChangesPerSlice);
+  // The whole batch is made while the GUI thread waits here, so it arrives as one.
+  OnToolThread(loop, [this, lines] {
+    forms::Control& memo = model.Get("Form2.Memo1");
+    for (qsizetype i = 0; i < lines; ++i)
+      memo.AddLine("Rx: " + std::to_string(i));
+    model.Get("Label75").SetCaption("after the lines");
+    return 0;
+  });
+  QString captionBetweenSlices;
+  bool served = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        captionBetweenSlices = Find<QLabel>("Label75")->text();
+        served = true;
+      },
+      Qt::QueuedConnection);
+  auto* memo = Find<QPlainTextEdit>("Memo1", "Form2");
+  ASSERT_TRUE(WaitFor([&] {
+    return served && memo->blockCount() == lines &&
+           Find<QLabel>("Label75")->text() == "after the lines";
+  }));
+  EXPECT_NE(captionBetweenSlices, "after the lines");
+  EXPECT_EQ(memo->document()->lastBlock().text(), QString("Rx: %1").arg(lines - 1));
 }
 
 TEST_F(BindingTest, TypedTextThenEnterReachTheKeyHandlerWithTheTextTyped) {
