@@ -8,6 +8,7 @@
 
 #include "diagnostics/EncoderTestText.h"
 #include "diagnostics/LogLine.h"
+#include "drive/RegisterDecoders.h"
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
@@ -123,17 +124,15 @@ void EncoderTest::EncoderTestCycle() {
 }
 
 void EncoderTest::ReadSnapshot() {
-  link::RegisterTransactions& transactions = link_.transactions;
   // After a failed read the reply data still hold another request's reply: the previous
   // snapshot stays.
-  if (transactions.ReadInputRegisters(drive::test::kTestBlockFirst, drive::test::kTestBlockCount) !=
-      link::kCommOk) {
+  if (link_.transactions.ReadInputRegisters(drive::test::kTestBlockFirst,
+                                            drive::test::kTestBlockCount) != link::kCommOk) {
     return;
   }
-  TestBlockRegisters registers{};
-  for (size_t i = 0; i < registers.size(); ++i)
-    registers[i] = transactions.ReplyRegister(static_cast<int>(i));
-  state_.snapshot = DecodeTestSnapshot(registers);
+  const link::ReplyDataBlock& reply = link_.framing.ReplyData;
+  state_.snapshot =
+      DecodeTestSnapshot(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
 }
 
 void EncoderTest::ShowSnapshot() {
@@ -196,10 +195,9 @@ void EncoderTest::ShowBitRows() {
 }
 
 void EncoderTest::PutDutyIntoModeWord() {
-  uint32_t& modeWord = link_.transactions.ModeWord;
-  const auto dutyByte = static_cast<uint8_t>(state_.DutyCycleSetting);
-  modeWord = (modeWord & ~uint32_t{mode::kOpenLoopDuty}) | uint32_t{dutyByte}
-                                                               << mode::kOpenLoopDutyShift;
+  // Clamped to -100 ... 100, so the duty fits its signed byte.
+  link_.transactions.ModeWord = drive::WithOpenLoopDuty(
+      link_.transactions.ModeWord, static_cast<int8_t>(state_.DutyCycleSetting));
 }
 
 void EncoderTest::Edit21KeyPress(char& key) {

@@ -1,41 +1,24 @@
 #include "diagnostics/TestSnapshot.h"
 
+#include "drive/RegisterDecoders.h"
+
 namespace kv8::diagnostics {
-namespace {
 
-namespace test = drive::test;
-
-// A 32-bit value takes two registers, the high word first.
-uint32_t Wide(const TestBlockRegisters& registers, int32_t first) {
-  const auto at = static_cast<size_t>(first);
-  return uint32_t{registers[at]} << 16 | registers[at + 1];
-}
-
-uint32_t Word(const TestBlockRegisters& registers, int32_t address) {
-  return registers[static_cast<size_t>(address)];
-}
-
-}  // namespace
-
-TestSnapshot DecodeTestSnapshot(const TestBlockRegisters& registers) {
+TestSnapshot DecodeTestSnapshot(std::span<const uint8_t> data) {
+  namespace test = drive::test;
   TestSnapshot snapshot;
-  snapshot.TestAbsoluteCount = Wide(registers, test::kTestAbsoluteCount);
-  snapshot.TestIncrementalCount = Wide(registers, test::kTestIncrementalCount);
-  snapshot.TestSingleTurnCount = Wide(registers, test::kTestSingleTurnCount);
-  snapshot.TestMultiTurnCount = Wide(registers, test::kTestMultiTurnCount);
-  snapshot.TestSingleTurnSyncCount = Word(registers, test::kTestSingleTurnSyncCount);
-  snapshot.NumGiriEncoder = Word(registers, test::kNumGiriEncoder);
-  snapshot.GRAYM = Word(registers, test::kGRAYM);
-  snapshot.TestBlockFail = Word(registers, test::kTestBlockFail);
-  // The block bytes run backwards from the last data register: block 1 is the low byte of
-  // register 15, block 2 its high byte, block 3 the low byte of register 14, and so on.
-  constexpr int32_t kLastDataRegister = test::kTestBlockData + test::kSensorBlocks / 2 - 1;
-  for (int block = 0; block < test::kSensorBlocks; ++block) {
-    const uint32_t word = Word(registers, kLastDataRegister - block / 2);
-    snapshot.TestBlockData[static_cast<size_t>(block)] =
-        static_cast<uint8_t>(word >> (block % 2 == 0 ? 0 : 8));
+  snapshot.TestAbsoluteCount = drive::Unsigned32(data, test::kTestAbsoluteCount);
+  snapshot.TestIncrementalCount = drive::Unsigned32(data, test::kTestIncrementalCount);
+  snapshot.TestSingleTurnCount = drive::Unsigned32(data, test::kTestSingleTurnCount);
+  snapshot.TestMultiTurnCount = drive::Unsigned32(data, test::kTestMultiTurnCount);
+  snapshot.TestSingleTurnSyncCount = drive::Unsigned16(data, test::kTestSingleTurnSyncCount);
+  snapshot.NumGiriEncoder = drive::Unsigned16(data, test::kNumGiriEncoder);
+  snapshot.GRAYM = drive::Unsigned16(data, test::kGRAYM);
+  snapshot.TestBlockFail = drive::Unsigned16(data, test::kTestBlockFail);
+  for (int block = 1; block <= test::kSensorBlocks; ++block) {
+    snapshot.TestBlockData[static_cast<size_t>(block - 1)] = drive::TestBlockByte(data, block);
   }
-  snapshot.TestErrorBits = Wide(registers, test::kTestErrorBits);
+  snapshot.TestErrorBits = drive::Unsigned32(data, test::kTestErrorBits);
   return snapshot;
 }
 

@@ -2,13 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "drive/RegisterMap.h"
 
 namespace kv8::diagnostics {
-
-// The input registers 0 to 17 as the drive carries them in test mode.
-using TestBlockRegisters = std::array<uint16_t, drive::test::kTestBlockCount>;
 
 // The tool's copy of the encoder test block. Every field starts at 0 and is kept between ticks and
 // between visits to the test panel.
@@ -29,6 +27,8 @@ struct TestSnapshot {
   uint32_t TestErrorBits = 0;
 };
 
-TestSnapshot DecodeTestSnapshot(const TestBlockRegisters& registers);
+// The data bytes of the reply to the read of input registers 0 to 17 in test mode: register n at
+// bytes 2n (high) and 2n + 1.
+TestSnapshot DecodeTestSnapshot(std::span<const uint8_t> data);
 
 }  // namespace kv8::diagnostics

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "diagnostics/TestSnapshot.h"
 
 namespace kv8::diagnostics {
 namespace {
 
 TEST(DecodeTestSnapshotTest, EveryFieldFromItsRegistersHighWordFirst) {
-  const TestBlockRegisters registers = {
+  const std::vector<uint16_t> registers = {
       0xFFFF, 0xFFFE,  // 0-1 absolute count
       0x0012, 0x3456,  // 2-3 incremental count
       0x0000, 0x0ABC,  // 4-5 single-turn count
@@ -21,7 +24,13 @@ TEST(DecodeTestSnapshotTest, EveryFieldFromItsRegistersHighWordFirst) {
       0x1234,          // 15 blocks 2 and 1
       0x0100, 0x0005,  // 16-17 error bits
   };
-  const TestSnapshot snapshot = DecodeTestSnapshot(registers);
+  // The reply's data bytes: each register high byte first.
+  std::vector<uint8_t> data;
+  for (uint16_t word : registers) {
+    data.push_back(static_cast<uint8_t>(word >> 8));
+    data.push_back(static_cast<uint8_t>(word));
+  }
+  const TestSnapshot snapshot = DecodeTestSnapshot(data);
   EXPECT_EQ(snapshot.TestAbsoluteCount, 0xFFFFFFFEu);
   EXPECT_EQ(snapshot.TestIncrementalCount, 0x00123456u);
   EXPECT_EQ(snapshot.TestSingleTurnCount, 0x0ABCu);
