@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BlockedSignals.h"
+
 namespace kv8::platform {
 
 // SIGINT and SIGTERM held back from the calling thread while this object lives, to be collected
@@ -8,16 +10,25 @@ namespace kv8::platform {
 class TerminationSignals {
  public:
   TerminationSignals();
-  ~TerminationSignals();
-  TerminationSignals(const TerminationSignals&) = delete;
-  TerminationSignals& operator=(const TerminationSignals&) = delete;
 
   // True once SIGINT or SIGTERM has arrived (and stays true).
   bool Received();
 
  private:
+  BlockedSignals signals_;
   bool received_ = false;
-  bool blocked_ = false;
+};
+
+// SIGUSR1, held back and collected the same way: the simulated drive's request for a power cycle.
+class RestartSignal {
+ public:
+  RestartSignal();
+
+  // True once for each SIGUSR1 (signals that came together count once).
+  bool Received() { return signals_.TakePending(); }
+
+ private:
+  BlockedSignals signals_;
 };
 
 }  // namespace kv8::platform

@@ -125,15 +125,21 @@ void DriveSensor(ScenarioWorld& world, const Args& rest) {
   model.SetSensorGlitch(static_cast<int>(sensor), state == "glitch");
 }
 
+// A power cycle: a second of silence, then the drive as at power-on; the port stays.
+void DriveRestart(ScenarioWorld& world, const Args& /*rest*/) {
+  world.Drive().PowerCycle();
+}
+
 struct DriveSettingRow {
   std::string_view word;
   DriveSetting apply;
 };
 constexpr DriveSettingRow kDriveSettings[] = {
-    {"port", &DrivePort},   {"node", &DriveNode},   {"model", &DriveModelCode},
-    {"hw", &DriveHardware}, {"sw", &DriveSoftware}, {"holding", &DriveHolding},
-    {"input", &DriveInput}, {"pin", &DrivePin},     {"unpin", &DriveUnpin},
-    {"fault", &DriveFault}, {"boot", &DriveBoot},   {"sensor", &DriveSensor},
+    {"port", &DrivePort},       {"node", &DriveNode},   {"model", &DriveModelCode},
+    {"hw", &DriveHardware},     {"sw", &DriveSoftware}, {"holding", &DriveHolding},
+    {"input", &DriveInput},     {"pin", &DrivePin},     {"unpin", &DriveUnpin},
+    {"fault", &DriveFault},     {"boot", &DriveBoot},   {"sensor", &DriveSensor},
+    {"restart", &DriveRestart},
 };
 
 struct LineSettingRow {

@@ -86,6 +86,11 @@ void DriveModel::Restart(uint16_t softwareVersion) {
   Revalidate();
 }
 
+void DriveModel::PowerCycle() {
+  Restart(identity_.softwareVersion);
+  poweredOnAt_ = now_ + kPowerOffTime;
+}
+
 // ---- commands ----
 
 bool DriveModel::ControlAllowed() const {

@@ -96,6 +96,12 @@ class DriveModel {
   // The drive starts again after a firmware update: the new version, the stored parameters, no
   // alarms, command registers cleared, the axis where it stands.
   void Restart(uint16_t softwareVersion);
+  // A power cycle: the drive is dead for kPowerOffTime, then starts as at power-on with the
+  // parameters from its store, the same software, out of test mode and standing still.
+  void PowerCycle();
+  static constexpr platform::Duration kPowerOffTime = std::chrono::seconds(1);
+  // True while a power cycle keeps the drive dead: it hears and answers nothing.
+  bool PoweredOff() const { return now_ < poweredOnAt_; }
 
   uint16_t AlarmWord() const;
   uint16_t StatusWord() const;
@@ -152,6 +158,7 @@ class DriveModel {
   ParameterStore* store_;
 
   platform::Duration now_{0};
+  platform::Duration poweredOnAt_{0};
   std::array<uint16_t, holding::kBlockSize> holding_{};
   ParameterSet stored_{};
   uint32_t parameterErrors_ = 0;

@@ -20,8 +20,15 @@ void DriveResponder::EnterBootLoader() {
   bootLoader_.Reset();
 }
 
+void DriveResponder::PowerCycle() {
+  bootLoaderActive_ = false;
+  model_.PowerCycle();
+  Report("power cycle: silent for a second, then back as at power-on");
+}
+
 std::optional<Transmission> DriveResponder::OnFrame(const ReceivedFrame& frame,
                                                     const platform::LineSettings* sentWith) {
+  if (model_.PoweredOff()) return std::nullopt;
   if (sentWith != nullptr && !ListeningAt().Understands(*sentWith)) return std::nullopt;
   return bootLoaderActive_ ? OnBootRecord(frame) : OnModbusFrame(frame);
 }

@@ -57,6 +57,8 @@ class DriveResponder {
   // Back to Modbus without an update (as after a power cycle).
   void LeaveBootLoader() { bootLoaderActive_ = false; }
   bool InBootLoader() const { return bootLoaderActive_; }
+  // Power off and on again: dead for a second, then the Modbus slave as at power-on.
+  void PowerCycle();
   // The byte the boot loader answers each record with; nothing for a boot loader that never
   // answers.
   void SetBootAck(std::optional<uint8_t> ack) { bootAck_ = ack; }

@@ -25,6 +25,7 @@ int Serve(const kv8::sim::SimOptions& options) {
   using namespace kv8;
   // Before anything else, so that no thread of the process takes the signals itself.
   platform::TerminationSignals signals;
+  platform::RestartSignal restart;
 
   std::unique_ptr<sim::FileParameterStore> store;
   if (options.stateFile) store = std::make_unique<sim::FileParameterStore>(*options.stateFile);
@@ -73,7 +74,11 @@ int Serve(const kv8::sim::SimOptions& options) {
     server.SetLog(&std::cerr);
     responder.SetEventSink([&server](const std::string& text) { server.Log(text); });
   }
-  const bool ok = server.Run([&signals] { return signals.Received(); });
+  const bool ok = server.Run([&] {
+    // SIGUSR1: the drive is power-cycled between two rounds of the line.
+    if (restart.Received()) responder.PowerCycle();
+    return signals.Received();
+  });
   if (!ok) std::cerr << "kv8-sim: the pseudo-terminal failed\n";
   return ok ? 0 : kExitFailure;
 }

@@ -204,7 +204,8 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
 std::string SimUsage() {
   return R"(Usage: kv8-sim [OPTION]...
 Serves a simulated KV8 drive (Modbus RTU slave and boot loader) on a pseudo-terminal. Prints the
-port to open on the first line, then serves until interrupted (Ctrl-C or SIGTERM).
+port to open on the first line, then serves until interrupted (Ctrl-C or SIGTERM). SIGUSR1
+power-cycles the drive: a second of silence, then the drive as at power-on.
 
   --link PATH         publish the port as this link (default: the first free
                       ${XDG_RUNTIME_DIR:-/tmp}/kv8-sim/kv8-sim-N, N from 0)

@@ -69,6 +69,12 @@ class SimulatedDrive {
   bool InBootLoader() const { return responder_.InBootLoader(); }
   void SetBootAck(std::optional<uint8_t> ack) { responder_.SetBootAck(ack); }
 
+  // Power off and on again now (see DriveModel::PowerCycle).
+  void PowerCycle() {
+    Sync();
+    responder_.PowerCycle();
+  }
+
   // Every frame that reached the drive since the last call, one device write each, whether the
   // drive understood it or not.
   std::vector<std::vector<uint8_t>> TakeReceivedFrames();
