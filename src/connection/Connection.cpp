@@ -5,6 +5,7 @@
 #include "connection/ModelTable.h"
 #include "connection/StartUp.h"
 #include "connection/VariantSetup.h"
+#include "drive/RegisterDecoders.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
@@ -85,11 +86,14 @@ void Connection::MarkNodeAbsent() {
 }
 
 void Connection::ClearIdentity() {
-  // Nothing of an earlier drive stays beside a drive that did not answer.
+  // Nothing of an earlier drive stays beside a drive that did not answer; the versions go with
+  // the "." between them.
   for (forms::Control* label : {&controls_.hardwareVersion, &controls_.softwareMajor,
                                 &controls_.softwareMinor, &controls_.modelDesignation}) {
     label->SetCaption("");
   }
+  controls_.softwareMajor.SetVisible(false);
+  controls_.softwareMinor.SetVisible(false);
 }
 
 void Connection::Button1Click() {
@@ -128,6 +132,11 @@ void Connection::Button1Click() {
       ShowStatus({LinkStatus::SettingRefused, 0});
     }
     if (driver.PortTable[port].open) driver.ClosePort(port);
+    // No port, no drive: nothing of the previous one stays shown as connected.
+    controls_.portLamp.SetColor(forms::Color::Red);
+    controls_.nodeLamp.SetColor(forms::Color::Red);
+    state_.NodePresent = 0;
+    ClearIdentity();
     return;
   }
 
@@ -140,15 +149,21 @@ void Connection::Button1Click() {
     ShowStatus({LinkStatus::DriveSilent, 0});
     return;
   }
+  ShowIdentifiedDrive(LinkStatus::Connected);
+}
+
+void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
+  const link::RegisterTransactions& transactions = link_.transactions;
   controls_.nodeLamp.SetColor(forms::Color::Green);
   controls_.hardwareVersion.SetVisible(true);
   controls_.softwareMajor.SetVisible(true);
-  const uint32_t hardwareVersion = transactions.DriveIdentity & 0x000F;
-  const int modelCode = static_cast<int>((transactions.DriveIdentity >> 8) & 0xFF);
+  controls_.softwareMinor.SetVisible(true);
+  const int modelCode = drive::ModelCode(transactions.DriveIdentity);
 
   const std::optional<ModelRow> model = FindModel(modelCode);
   if (!model) {
     MarkNodeAbsent();
+    ClearIdentity();
     ShowStatus({LinkStatus::DriveNotRecognised, modelCode});
     return;
   }
@@ -157,16 +172,45 @@ void Connection::Button1Click() {
   controls_.operatingModel.SetCaption(state_.ModelDesignation);
   ApplyVariantSetup(application_, model->variant);
 
-  controls_.hardwareVersion.SetCaption(std::to_string(hardwareVersion));
+  controls_.hardwareVersion.SetCaption(
+      std::to_string(drive::HardwareVersion(transactions.DriveIdentity)));
   controls_.modelDesignation.SetCaption(state_.ModelDesignation);
-  controls_.softwareMajor.SetCaption(std::to_string((transactions.SoftwareVersion >> 8) & 0xFF));
-  controls_.softwareMinor.SetCaption(std::to_string(transactions.SoftwareVersion & 0xFF));
+  controls_.softwareMajor.SetCaption(
+      std::to_string(drive::MajorVersion(transactions.SoftwareVersion)));
+  controls_.softwareMinor.SetCaption(
+      std::to_string(drive::MinorVersion(transactions.SoftwareVersion)));
 
   state_.NodePresent = 1;
   controls_.masterSettings.SetEnabled(false);
-  ShowStatus({LinkStatus::Connected, 0});
+  ShowStatus({outcome, 0});
 
   if (ReadParameters) ReadParameters();
+}
+
+void Connection::IdentifyAgain() {
+  link::RegisterTransactions& transactions = link_.transactions;
+  const uint32_t identity = transactions.DriveIdentity;
+  const uint32_t software = transactions.SoftwareVersion;
+  if (transactions.ReadIdentity() != link::kCommOk) {
+    // Still away: the drive we knew stays the one expected, and its next answer is a return.
+    transactions.DriveIdentity = identity;
+    transactions.SoftwareVersion = software;
+    transactions.MarkDriveAway();
+    return;
+  }
+  // The variant follows from the model code.
+  const bool sameDrive =
+      drive::ModelCode(identity) == drive::ModelCode(transactions.DriveIdentity) &&
+      drive::HardwareVersion(identity) == drive::HardwareVersion(transactions.DriveIdentity) &&
+      software == transactions.SoftwareVersion;
+  if (!sameDrive) {
+    // Another drive, or the same with new firmware: set up as a connect would.
+    ShowIdentifiedDrive(LinkStatus::DriveChanged);
+    return;
+  }
+  // A drive that restarted holds its stored parameters and has PC control off.
+  if (ReadParameters) ReadParameters();
+  if (controls_.pcControlBox.Checked()) transactions.WriteModeWord();
 }
 
 void Connection::Button3Click() {
@@ -214,6 +258,8 @@ bool Connection::KeepLinkUp() {
   // One attempt per tick: a port that stays away costs one failed open, never a busy loop.
   if (driver.OpenPort(port) == link::kCommOk && ApplyLineSettings(port) == link::kCommOk) {
     ShowLinkLost(false);
+    // Whatever answers on it now is identified before anything else is sent.
+    link_.transactions.NoteLinkReturned();
     return true;
   }
   if (record.open != 0) driver.ClosePort(port);

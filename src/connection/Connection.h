@@ -63,6 +63,10 @@ class Connection {
   bool KeepLinkUp();
   // Writes the status line again in the current caption language.
   void ShowStatus();
+  // The drive came back after the link was lost or it fell silent: reads its identity; the same
+  // drive gets its parameters read again and PC control written again, another drive is set up
+  // as a connect does and the status line says so. A drive still silent stays expected.
+  void IdentifyAgain();
 
  private:
   void ShowStatus(LinkStatusLine line);
@@ -71,6 +75,8 @@ class Connection {
   link::CommResult ApplyLineSettings(int port);
   void TakePanelSettings();
   void MarkNodeAbsent();
+  // The connect's steps from the model look-up on, for the identity just read.
+  void ShowIdentifiedDrive(LinkStatus outcome);
   void ClearIdentity();
   void ClearPcControl();
 

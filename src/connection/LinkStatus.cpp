@@ -30,11 +30,18 @@ constexpr StatusRow kStatusRows[] = {
     {LinkStatus::PortNotSerial, "Non è una porta seriale", "Not a serial port", Detail::None},
     {LinkStatus::SettingRefused, "La porta rifiuta le impostazioni di linea",
      "The port refuses the line settings", Detail::None},
-    {LinkStatus::DriveSilent, "Il drive non risponde", "The drive does not answer", Detail::None},
+    // A drive left in its boot loader by a broken-off transfer answers no Modbus request.
+    {LinkStatus::DriveSilent,
+     "Il drive non risponde. Un drive rimasto nel boot loader da un trasferimento interrotto "
+     "non risponde: il pannello firmware può trasferire di nuovo",
+     "The drive does not answer. A drive left in its boot loader by an interrupted transfer "
+     "does not answer: the firmware panel can transfer again",
+     Detail::None},
     {LinkStatus::DriveNotRecognised, "Drive non riconosciuto", "Drive not recognised",
      Detail::ModelCode},
     {LinkStatus::LinkLost, "Collegamento perso: nuovo tentativo a ogni ciclo",
      "Link lost: retrying on every tick", Detail::None},
+    {LinkStatus::DriveChanged, "Drive cambiato", "Drive changed", Detail::None},
 };
 
 struct OpenFailureRow {

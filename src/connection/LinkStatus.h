@@ -19,6 +19,7 @@ enum class LinkStatus : uint8_t {
   DriveSilent,
   DriveNotRecognised,
   LinkLost,
+  DriveChanged,
 };
 
 struct LinkStatusLine {

@@ -46,9 +46,12 @@ void PollCycle::Timer_200msTimer() {
   // No panel sends anything while the port is away. A firmware transfer whose record failed on
   // the lost port still ends on this tick: its abort sends nothing.
   if (KeepLinkUp && !KeepLinkUp()) {
+    if (cycles.LinkDown) cycles.LinkDown();
     if (controls_.firmwarePanel.Enabled() && cycles.FirmwareCycle) cycles.FirmwareCycle();
     return;
   }
+  // A drive that came back is identified again before the panel's traffic.
+  link_.transactions.ServeDriveReturn();
 
   // Every panel is tested on every tick; navigation keeps exactly one enabled.
   if (controls_.operatingPanel.Enabled() && !HandOver(false) && cycles.OperatingModeCycle) {
@@ -106,7 +109,12 @@ bool PollCycle::HandOver(bool testPanel) {
   if (link_.transactions.LinkBusy != 0 || state_.FirmwareTransferActive) return false;
   if (state_.DriveTestMode == testPanel) return false;
   state_.DriveTestMode = testPanel;
-  SetDriveTestMode(testPanel);
+  // Entering test mode is not checked, unless the drive must be put back into it: then the test
+  // block is read only after a confirmed write. Cleared first, so that a drive coming back during
+  // the write makes it due again.
+  const bool confirm = testPanel && state_.TestModeEntryDue;
+  if (confirm) state_.TestModeEntryDue = false;
+  if (SetDriveTestMode(testPanel) != link::kCommOk && confirm) state_.TestModeEntryDue = true;
   return true;
 }
 
@@ -125,17 +133,21 @@ void PollCycle::EndTestModeBeforeRelease() {
   HandOver(false);
 }
 
-void PollCycle::SetDriveTestMode(bool on) {
+link::CommResult PollCycle::SetDriveTestMode(bool on) {
   uint32_t& modeWord = link_.transactions.ModeWord;
+  // The duty stays: the next "Start open loop" runs at the duty shown.
+  modeWord &= ~uint32_t{drive::mode::kOpenLoopBit};
   if (on) {
     modeWord |= drive::mode::kTestModeBit;
   } else {
     modeWord &= ~uint32_t{drive::mode::kTestModeBit};
   }
-  // Neither waited for nor checked: the groups follow even when the write fails.
-  link_.transactions.WriteModeWord();
+  if (TestModeSwitched) TestModeSwitched();
+  // The groups follow even when the write fails.
+  const link::CommResult result = link_.transactions.WriteModeWord();
   for (forms::Control& group : controls_.testModeGroups)
     group.SetVisible(on);
+  return result;
 }
 
 }  // namespace kv8::connection

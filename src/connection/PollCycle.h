@@ -26,6 +26,10 @@ struct PollState {
   bool FirmwareTransferActive = false;
   // Set when a transfer has completed; the navigation then refuses every other panel.
   bool UpgradeCompleted = false;
+  // The drive must be put (back) into test mode by a confirmed write before the test block is
+  // read again: after a block read that got no reply or a refused one, after the link came back,
+  // after the drive came back. A drive out of test mode answers that read with its status block.
+  bool TestModeEntryDue = false;
 };
 
 // The panel cycles the tick dispatches to; the tool binds each to the part that owns its panel.
@@ -36,6 +40,8 @@ struct PanelCycles {
   std::function<void()> ParametersCycle;
   // Also runs while the port is lost, so that a failed transfer ends; it sends nothing then.
   std::function<void()> FirmwareCycle;
+  // Runs on every tick while the port is lost: the value panels show their values as stale.
+  std::function<void()> LinkDown;
 };
 
 // The controls the tick reads and writes.
@@ -72,7 +78,10 @@ class PollCycle {
   void Timer_200msTimer();
   void ShowTraffic();
   void SpeedButton10Click();
-  void SetDriveTestMode(bool on);
+  // Switches test mode and ends the open loop either way: only "Start open loop" starts it.
+  link::CommResult SetDriveTestMode(bool on);
+  // Called after every switch of test mode: the open loop has ended.
+  std::function<void()> TestModeSwitched;
   // Bound before every exchange: a handler of the operating, parameter or firmware panel that
   // sends before the handover tick has come would read the encoder test block, so the handover
   // comes first. The tick's own exchanges pass the handover before they start.

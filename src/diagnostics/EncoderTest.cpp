@@ -105,7 +105,7 @@ EncoderTestControls EncoderTestControls::Find(forms::Application& application) {
 }
 
 EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
-                         const connection::PollState& poll, EncoderTestState& state)
+                         connection::PollState& poll, EncoderTestState& state)
     : controls_(EncoderTestControls::Find(application)), link_(link), poll_(poll), state_(state) {
   forms::BindHandlers<EncoderTest>(application, *this, kBindings);
 }
@@ -117,22 +117,80 @@ void EncoderTest::WriteBitRowHeadings() {
 
 void EncoderTest::EncoderTestCycle() {
   if (link_.transactions.LinkBusy == 0 && !poll_.FirmwareTransferActive) {
-    ReadSnapshot();
-    link_.transactions.WriteControlWord();
+    if (poll_.TestModeEntryDue) {
+      // This tick's traffic is the write alone; the block is read on the next one.
+      EnterTestModeAgain();
+    } else {
+      ReadSnapshot();
+      link_.transactions.WriteControlWord();
+    }
   }
   ShowSnapshot();
 }
 
+void EncoderTest::EnterTestModeAgain() {
+  uint32_t& modeWord = link_.transactions.ModeWord;
+  modeWord = (modeWord | mode::kTestModeBit) & ~uint32_t{mode::kOpenLoopBit};
+  ShowOpenLoopStopped();
+  // Cleared first, so that a drive coming back during the write makes it due again.
+  poll_.TestModeEntryDue = false;
+  if (link_.transactions.WriteModeWord() != link::kCommOk) poll_.TestModeEntryDue = true;
+}
+
 void EncoderTest::ReadSnapshot() {
-  // After a failed read the reply data still hold another request's reply: the previous
-  // snapshot stays.
-  if (link_.transactions.ReadInputRegisters(drive::test::kTestBlockFirst,
-                                            drive::test::kTestBlockCount) != link::kCommOk) {
+  const link::CommResult result = link_.transactions.ReadInputRegisters(
+      drive::test::kTestBlockFirst, drive::test::kTestBlockCount);
+  // A drive that did not answer may have restarted out of test mode, and would answer the next
+  // read with its status block; one that refused the request with an exception is still there.
+  // A drive that came back during the read has been taken out of test mode: what it sent is
+  // not taken either.
+  if (result != link::kCommOk || poll_.TestModeEntryDue) {
+    if (result != link::kCommOk && !link_.framing.ExceptionReplied) {
+      // The re-entry writes the open loop off: a restarted drive is not left to start it.
+      poll_.TestModeEntryDue = true;
+      EndOpenLoop();
+    }
+    // After a failed read the reply data still hold another request's reply: the previous
+    // snapshot stays, shown as stale.
+    state_.stale = true;
     return;
   }
   const link::ReplyDataBlock& reply = link_.framing.ReplyData;
   state_.snapshot =
       DecodeTestSnapshot(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
+  state_.stale = false;
+}
+
+void EncoderTest::ShowOpenLoopStopped() {
+  controls_.openLoopButton.SetCaption(std::string(kStartOpenLoop));
+}
+
+void EncoderTest::EndOpenLoop() {
+  link_.transactions.ModeWord &= ~uint32_t{mode::kOpenLoopBit};
+  ShowOpenLoopStopped();
+}
+
+void EncoderTest::LinkDown() {
+  EndOpenLoop();
+  poll_.TestModeEntryDue = true;
+  ShowStale(true);
+}
+
+void EncoderTest::ShowStale(bool stale) {
+  state_.stale = stale;
+  // Greyed values, and result lamps that claim nothing, until the next good read.
+  for (forms::Control& count : controls_.counts)
+    count.SetEnabled(!stale);
+  for (forms::Control& byte : controls_.blockBytes)
+    byte.SetEnabled(!stale);
+  for (forms::Control& result : controls_.blockResults) {
+    result.SetEnabled(!stale);
+    if (stale) result.SetColor(forms::Color::BtnFace);
+  }
+  for (forms::Control* label :
+       {&controls_.highBits, &controls_.lowBits, &controls_.errorBits, &controls_.problem}) {
+    label->SetEnabled(!stale);
+  }
 }
 
 void EncoderTest::ShowSnapshot() {
@@ -140,6 +198,7 @@ void EncoderTest::ShowSnapshot() {
   ShowBlocks();
   ShowErrors();
   ShowBitRows();
+  ShowStale(state_.stale);
 }
 
 void EncoderTest::ShowCounts() {

@@ -39,13 +39,18 @@ struct EncoderTestControls {
 // loop and resets the drive's test errors. Binds its own handlers when built.
 class EncoderTest {
  public:
-  EncoderTest(forms::Application& application, link::Link& link, const connection::PollState& poll,
+  EncoderTest(forms::Application& application, link::Link& link, connection::PollState& poll,
               EncoderTestState& state);
 
   // The panel's cycle, after the test-mode handover has let it go on.
   void EncoderTestCycle();
   // Entering the panel: the sensor names above the two bit rows.
   void WriteBitRowHeadings();
+  // Test mode was switched on or off: the open loop has ended with it.
+  void ShowOpenLoopStopped();
+  // The port is lost: the values are stale, the open loop is over, and test mode must be
+  // confirmed again before the block is read.
+  void LinkDown();
 
   void Edit21KeyPress(char& key);  // the duty cycle
   void SpeedButton13Click();       // "Start open loop" / "Stop open loop"
@@ -53,6 +58,11 @@ class EncoderTest {
 
  private:
   void ReadSnapshot();
+  // The mode word with test mode on and the open loop off, duty kept, written and checked.
+  void EnterTestModeAgain();
+  void ShowStale(bool stale);
+  // In the image only: the next mode-word write carries it.
+  void EndOpenLoop();
   void ShowSnapshot();
   void ShowCounts();
   void ShowBlocks();
@@ -62,7 +72,7 @@ class EncoderTest {
 
   EncoderTestControls controls_;
   link::Link& link_;
-  const connection::PollState& poll_;
+  connection::PollState& poll_;
   EncoderTestState& state_;
 };
 

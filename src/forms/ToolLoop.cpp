@@ -57,9 +57,16 @@ void ToolLoop::RunItem(const Item& item) {
   }
 }
 
+bool ToolLoop::Stopped() const {
+  std::lock_guard lock(mutex_);
+  return stopping_;
+}
+
 size_t ToolLoop::RunPendingEvents() {
   size_t count = 0;
-  while (auto item = TakeNext()) {
+  while (!Stopped()) {
+    auto item = TakeNext();
+    if (!item) break;
     RunItem(*item);
     ++count;
   }
@@ -73,7 +80,7 @@ platform::Duration ToolLoop::NextTickTime() const {
 }
 
 bool ToolLoop::RunDueTick() {
-  if (!TickDue()) return false;
+  if (Stopped() || !TickDue()) return false;
   RunTick();
   return true;
 }
@@ -89,13 +96,13 @@ void ToolLoop::RunOnThread() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = false;
+    ended_ = false;
   }
   thread_ = std::thread([this] { ThreadMain(); });
 }
 
 void ToolLoop::Stop() {
-  if (!thread_.joinable()) return;
-  if (std::this_thread::get_id() == thread_.get_id()) {
+  if (!thread_.joinable() || std::this_thread::get_id() == thread_.get_id()) {
     // A handler ends the program: the loop ends after it, and the owner joins the thread.
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -109,6 +116,11 @@ void ToolLoop::Stop() {
   }
   wake_.notify_one();
   thread_.join();
+}
+
+bool ToolLoop::WaitUntilEnded(std::chrono::milliseconds patience) {
+  std::unique_lock lock(mutex_);
+  return endedChanged_.wait_for(lock, patience, [this] { return ended_; });
 }
 
 void ToolLoop::ThreadMain() {
@@ -132,6 +144,9 @@ void ToolLoop::ThreadMain() {
     }
     wake_.wait_for(lock, due - now);
   }
+  ended_ = true;
+  lock.unlock();
+  endedChanged_.notify_all();
 }
 
 }  // namespace kv8::forms

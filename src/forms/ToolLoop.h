@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -45,7 +46,8 @@ class ToolLoop {
   // Work of the front end that must run on the tool thread (reading the model, for instance).
   void Post(std::function<void()> task);
 
-  // Step functions (the caller is the tool thread).
+  // Step functions (the caller is the tool thread). Once the loop has been stopped they run
+  // nothing: the program has ended.
   // Runs every queued event, also those posted meanwhile; returns how many ran.
   size_t RunPendingEvents();
   platform::Duration NextTickTime() const;
@@ -53,13 +55,19 @@ class ToolLoop {
   // Runs one tick if one is due; returns whether it ran.
   bool RunDueTick();
   size_t Ticks() const { return ticks_; }
+  // True once Stop has been called (and until RunOnThread starts the loop again).
+  bool Stopped() const;
 
   // A thread of its own; the clock must be a real one. Stop ends it after the handler or tick in
-  // progress; events still queued are dropped. Called from a handler on the loop's own thread,
-  // Stop only ends the loop; the owner's later Stop (or the destructor) joins the thread.
+  // progress; events still queued are dropped. Called from a handler on the loop's own thread (or
+  // in step mode), Stop only ends the loop; the owner's later Stop (or the destructor) joins the
+  // thread.
   void RunOnThread();
   void Stop();
   bool RunningOnThread() const { return thread_.joinable(); }
+  // Waits until the loop's thread has left its loop, at most `patience` of real time; true when
+  // it has (or never ran). It does not join the thread.
+  bool WaitUntilEnded(std::chrono::milliseconds patience);
 
  private:
   using Item = std::variant<UiEvent, std::function<void()>>;
@@ -80,10 +88,12 @@ class ToolLoop {
   std::optional<platform::Duration> lastTickStart_;
   size_t ticks_ = 0;
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Item> queue_;
   bool stopping_ = false;
+  bool ended_ = true;  // the thread has left its loop, or none runs
+  std::condition_variable endedChanged_;
   std::thread thread_;
 };
 

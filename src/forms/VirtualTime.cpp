@@ -14,7 +14,8 @@ void RunTicks(ToolLoop& loop, platform::VirtualClock& clock, int count) {
 void RunFor(ToolLoop& loop, platform::VirtualClock& clock, platform::Duration duration) {
   const platform::Duration end = clock.Now() + duration;
   loop.RunPendingEvents();
-  while (loop.NextTickTime() <= end) {
+  // A stopped tool runs no tick: only the time passes.
+  while (!loop.Stopped() && loop.NextTickTime() <= end) {
     if (!loop.TickDue()) clock.AdvanceTo(loop.NextTickTime());
     loop.RunDueTick();
     loop.RunPendingEvents();

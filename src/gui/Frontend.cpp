@@ -1,7 +1,6 @@
 #include "gui/Frontend.h"
 
 #include <chrono>
-#include <future>
 #include <memory>
 
 #include "forms/UiEvent.h"
@@ -23,10 +22,12 @@ constexpr Arrangement kArrangements[] = {
     {"Form2", ArrangeLogWindow},
 };
 
-// How long the end waits for the tool thread to reach what was queued. It waits only for the
-// handler or tick in progress; the bound keeps a thread that no longer serves its queue (a
-// handler has stopped the loop) from holding the program.
-constexpr std::chrono::seconds kDrainPatience{2};
+// How long the end waits for the tool thread to leave its loop. The tool's close handler makes at
+// most four single-register writes (the carried click, the released control word, PC control off,
+// test mode off), each at most 100 ms + 258 ms for its echo and, after a request that got no
+// reply, 258 ms of late-reply wait: about 2.5 s. Before it comes the handler or tick in progress,
+// at worst a parameter write with its re-read (under 2 s), and the releases queued before it.
+constexpr std::chrono::seconds kClosePatience{10};
 
 }  // namespace
 
@@ -45,24 +46,21 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
   }
 }
 
-void Frontend::Finish() {
+bool Frontend::Finish() {
   for (HoldButton* button : mainWindow_->findChildren<HoldButton*>())
     button->Release();
+  bool ended = true;
   if (loop_.RunningOnThread()) {
     // The logic's own close handler runs after the releases, while the port still carries: it
-    // may still have to tell the drive something.
+    // tells the drive what must not outlive the tool, then ends the loop on its own thread, so
+    // that no tick after it puts the drive back into test mode or moves it. The task behind it
+    // ends a loop whose model has no such handler.
     loop_.Post(forms::UiEvent::CloseWindow(mainWindowName_));
-    auto served = std::make_shared<std::promise<void>>();
-    std::future<void> done = served->get_future();
-    // The loop ends right here on its own thread: a tick after the close handler would find the
-    // test panel still open and put the drive back into test mode.
-    loop_.Post([this, served] {
-      loop_.Stop();
-      served->set_value();
-    });
-    done.wait_for(kDrainPatience);
+    loop_.Post([this] { loop_.Stop(); });
+    ended = loop_.WaitUntilEnded(kClosePatience);
   }
-  binder_->Stop();
+  if (ended) binder_->Stop();
+  return ended;
 }
 
 Frontend::~Frontend() {

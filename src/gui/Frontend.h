@@ -24,9 +24,10 @@ class Frontend {
 
   void Start() { binder_->Start(); }
   // Ends the tool thread as the program ends: every held button is released first, and the
-  // tool thread serves what is queued up to then (the releases among it) before it stops, so
-  // that no motion outlives the window.
-  void Finish();
+  // tool thread serves what is queued up to then (the releases and the close handler among it)
+  // before it stops, so that no motion outlives the window. False when the tool thread has not
+  // ended within a bound: the program must then end without waiting for it.
+  bool Finish();
 
   QMainWindow& MainWindow() { return *mainWindow_; }
   // A window of the model by its name ("Form1", "Form2"), or nullptr.

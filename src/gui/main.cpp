@@ -1,6 +1,8 @@
 // kv8-tool: the KV8 service tool. It reads no command line, environment or configuration file.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
+#include <iostream>
 
 #include "gui/Frontend.h"
 #include "gui/look/Look.h"
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
   });
   signalWatch.start(kSignalPollMs);
   const int status = QApplication::exec();
-  frontend.Finish();
+  if (!frontend.Finish()) {
+    // The tool thread is stuck in a call that did not return in time; waiting for it would
+    // freeze the program, and destroying the tool under it would crash it. The system closes
+    // the port.
+    std::cerr << "kv8-tool: the drive did not answer the closing commands in time\n";
+    std::_Exit(status);
+  }
   return status;
 }

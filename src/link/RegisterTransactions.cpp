@@ -42,15 +42,38 @@ CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t
 
 void RegisterTransactions::BeginExchange() {
   // An exchange nested in another (the two words of a long write) belongs to the outer one.
-  if (LinkBusy == 0 && BeforeExchange) BeforeExchange();
+  if (LinkBusy == 0) {
+    ServeDriveReturn();
+    if (BeforeExchange) BeforeExchange();
+  }
   LinkBusy = 1;
+}
+
+void RegisterTransactions::ServeDriveReturn() {
+  if (!returnPending_ || LinkBusy != 0) return;
+  // Cleared first: the identification's own exchanges pass through here.
+  returnPending_ = false;
+  if (DriveCameBack) DriveCameBack();
 }
 
 CommResult RegisterTransactions::AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes) {
   // The reply collects in the driver's queue meanwhile. It is read also after a failed send, so
   // the exchange costs its full time either way.
   clock_.Sleep(platform::Milliseconds(waitMs));
-  return sent | framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  const CommResult result = sent | framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  NoteOutcome(result);
+  return result;
+}
+
+void RegisterTransactions::NoteOutcome(CommResult result) {
+  if (result == kCommOk) {
+    if (failedInARow_ >= kFailuresBeforeReturn) returnPending_ = true;
+    failedInARow_ = 0;
+  } else if (framing_.ExceptionReplied) {
+    failedInARow_ = 0;
+  } else if (failedInARow_ < kFailuresBeforeReturn) {
+    ++failedInARow_;
+  }
 }
 
 uint16_t RegisterTransactions::ReplyRegister(int index) const {

@@ -52,6 +52,19 @@ class RegisterTransactions {
   std::function<void()> BeforeExchange;
   // Called after every control-word write the drive confirmed: the image it carried has arrived.
   std::function<void()> ControlWordCarried;
+  // Called when the drive has come back, before the next exchange (or at the next tick): a drive
+  // that answers again after kFailuresBeforeReturn exchanges in a row got no answer (or a refused
+  // one), or a port that came back, may have restarted or been replaced.
+  std::function<void()> DriveCameBack;
+
+  static constexpr int kFailuresBeforeReturn = 3;
+  // Runs DriveCameBack once if the drive came back since; the next exchange calls it too.
+  void ServeDriveReturn();
+  // The port in use was opened again after it was lost.
+  void NoteLinkReturned() { returnPending_ = true; }
+  // The drive did not answer the identification after coming back: the next answer after this
+  // is a return again.
+  void MarkDriveAway() { failedInARow_ = kFailuresBeforeReturn; }
 
  private:
   // Runs BeforeExchange when the link is idle, then sets LinkBusy.
@@ -59,10 +72,14 @@ class RegisterTransactions {
   // BeginExchange, then sends an 8-byte request, then AwaitReply with the function's wait.
   CommResult Exchange(int32_t function, int32_t reg, int32_t word, uint32_t replyBytes);
   CommResult AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes);
+  // Counts the exchanges in a row that got no answer; an exception reply is an answer.
+  void NoteOutcome(CommResult result);
 
   PortDriver& driver_;
   RtuFraming& framing_;
   platform::Clock& clock_;
+  int failedInARow_ = 0;
+  bool returnPending_ = false;
 };
 
 }  // namespace kv8::link

@@ -22,6 +22,7 @@ uint8_t LowByte(int32_t value) {
 }
 
 constexpr uint8_t kExceptionBit = 0x80;
+constexpr uint32_t kExceptionReplyBytes = 5;  // address, function | 0x80, code, CRC
 
 // What a reply of the expected length must repeat of its request, by function code: a read
 // states the byte count of the registers asked, a write echo names the register written.
@@ -138,6 +139,7 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
 }
 
 CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
+  ExceptionReplied = false;
   if (expected < kShortestReplyBytes || expected > kFrameBytes) return kReadCallFailed;
   if (const CommResult read = driver_.ReadIntoReceiveBuffer(port, expected); read != kCommOk) {
     return read;
@@ -153,7 +155,10 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
   };
   // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes it
   // is whatever an earlier read left there.
-  if (record.bytesRead < expected) return refuse(kReplyShort + record.receiveBuffer[1]);
+  if (record.bytesRead < expected) {
+    ExceptionReplied = IsExceptionReply(record.receiveBuffer.data(), record.bytesRead);
+    return refuse(kReplyShort + record.receiveBuffer[1]);
+  }
 
   std::copy_n(record.receiveBuffer.begin(), expected, ReplyFrame.bytes.begin());
   ReplyFrame.length = expected;
@@ -168,6 +173,7 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
     case ReplyShape::Exception:
       // An exception that happens to have the expected length (a read of no registers) is
       // reported as the short exception reply it normally is.
+      ExceptionReplied = true;
       return refuse(kReplyShort + ReplyFrame.bytes[1]);
     case ReplyShape::Foreign:
       return refuse(kBadReply);
@@ -183,6 +189,13 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
               ReplyData.data.begin());
   if (LogWindowOpen && MonitorFrame) MonitorFrame(kReplyReceived);
   return kCommOk;
+}
+
+bool RtuFraming::IsExceptionReply(const uint8_t* bytes, uint32_t length) const {
+  if (length != kExceptionReplyBytes || RequestFrame.length < kRequestBytes) return false;
+  const uint16_t received = static_cast<uint16_t>(bytes[4] << 8 | bytes[3]);
+  return bytes[1] == (RequestFrame.bytes[1] | kExceptionBit) &&
+         received == ModbusCrc16(bytes, kExceptionReplyBytes - kCrcBytes);
 }
 
 void RtuFraming::ReopenPort(int port) {

@@ -49,6 +49,9 @@ class RtuFraming {
   Frame ReplyFrame;
   ReplyDataBlock ReplyData;
   TrafficCounters Counters;
+  // Whether the last reply read was a well-formed exception reply to its request: the drive
+  // answered, refusing the request.
+  bool ExceptionReplied = false;
   // Set while the message log window is shown; replies pass the monitor hook only then.
   bool LogWindowOpen = false;
   // MonitorFrame(direction): reads RequestFrame (0) or ReplyFrame (1).
@@ -56,6 +59,8 @@ class RtuFraming {
 
  private:
   void ReopenPort(int port);
+  // A whole exception reply to RequestFrame, its CRC good.
+  bool IsExceptionReply(const uint8_t* bytes, uint32_t length) const;
 
   PortDriver& driver_;
 };

@@ -43,6 +43,18 @@ MeasurementControls MeasurementControls::Find(forms::Application& application) {
   };
 }
 
+void Measurements::ShowStale(bool stale) {
+  MeasurementControls& c = controls_;
+  for (forms::Control* label :
+       {&c.actualPosition, &c.actualSpeed, &c.maxPositionError, &c.positionError, &c.pwmDuty,
+        &c.hallState, &c.motorVoltage, &c.motorCurrent, &c.torque, &c.mechanicalPower,
+        &c.dutyPercent, &c.phaseVoltage, &c.suppliedPower, &c.motorCurrentEstimate,
+        &c.phaseCurrentEstimate, &c.baudRateSwitch, &c.nodeIdSwitch, &c.electronicsTemperature,
+        &c.motorTemperature}) {
+    label->SetEnabled(!stale);
+  }
+}
+
 void Measurements::ShowMeasurements() {
   ShowDisplays();
   ShowEstimates();

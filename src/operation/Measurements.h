@@ -44,6 +44,8 @@ class Measurements {
         motion_(motion) {}
 
   void ShowMeasurements();
+  // Greys every value label while the values are stale, and draws them normally again.
+  void ShowStale(bool stale);
   const MeasurementControls& Controls() const { return controls_; }
 
  private:

@@ -124,6 +124,32 @@ void MotionCommands::OperatingPanelLeft() {
   if (driveHolds_ != 0) link_.transactions.WriteControlWord();
 }
 
+void MotionCommands::EndAtClose() {
+  constexpr uint16_t kJogs = control::kJogPlus | control::kJogMinus;
+  constexpr uint16_t kClicks = control::kStopReleased | control::kAlarmReset;
+  const auto uncarriedClicks = static_cast<uint16_t>(latch_.NotCarried() & kClicks);
+  const auto acting =
+      static_cast<uint16_t>((ActiveHolds() | driveHolds_) & (kJogs | control::kAlarmReset));
+  motion_.StartRequest = false;
+  motion_.StepRunning = false;
+  if (uncarriedClicks != 0 || acting != 0) {
+    if (uncarriedClicks != 0) {
+      // A jog-step click not yet carried would start a step nobody is there to watch.
+      SetButtonBits(kJogs, false);
+      SetButtonBits(uncarriedClicks, true);
+      link_.transactions.WriteControlWord();
+    }
+    latch_.Clear();
+    SetButtonBits(kHoldToRun, false);
+    link_.transactions.WriteControlWord();
+  }
+  if (controls_.pcControlBox.Checked()) {
+    // The box itself stays: its click handler would also read the parameter error word.
+    link_.transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
+    link_.transactions.WriteModeWord();
+  }
+}
+
 void MotionCommands::SpeedButton1MouseDown() {
   PressButton(control::kJogPlus);
   motion_.MaxPositionError = 0;

@@ -61,6 +61,11 @@ class MotionCommands {
   // The operating panel is left: only its tick writes the control word, so the buttons let go
   // and the drive is told at once, or a jog the drive still runs would outlive its button.
   void OperatingPanelLeft();
+  // The tool ends: a quick stop or alarm-reset click not yet carried is written first, then the
+  // control word with every hold-to-run button released, when a jog or alarm reset may still act
+  // at the drive; then PC control is given back. An uncarried start or jog-step click is dropped.
+  // One attempt each; the caller has checked that the link carries.
+  void EndAtClose();
 
   // Mode check boxes; each reads the box's state after the change.
   void CheckBox16Click();  // "Jog step"

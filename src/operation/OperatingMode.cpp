@@ -64,9 +64,23 @@ void OperatingMode::OperatingModeCycle() {
   }
   parts_.program.ProgramCycle();
 
-  ShowStatusLamps(application_, transactions.StatusWord, state_.block.AlarmWord);
+  ShowLamps();
   measurements_.ShowMeasurements();
   ShowResetGlyph();
+}
+
+void OperatingMode::ShowLamps() {
+  if (state_.stale) {
+    ShowStaleLamps(application_);
+  } else {
+    ShowStatusLamps(application_, link_.transactions.StatusWord, state_.block.AlarmWord);
+  }
+  measurements_.ShowStale(state_.stale);
+}
+
+void OperatingMode::LinkDown() {
+  state_.stale = true;
+  ShowLamps();
 }
 
 void OperatingMode::ShowSaturation() {
@@ -105,7 +119,8 @@ void OperatingMode::ReadStatusBlock() {
   // good reply of any request after a failure: the encoder test block read in test mode, or the
   // two words of a parameter error read, which would paint alarms the drive never raised.
   const link::ReplyDataBlock& reply = link_.framing.ReplyData;
-  if (result != link::kCommOk || reply.byteCount != kStatusBlockBytes) return;
+  state_.stale = result != link::kCommOk || reply.byteCount != kStatusBlockBytes;
+  if (state_.stale) return;
   const StatusBlock block =
       DecodeStatusBlock(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
   transactions.StatusWord = block.StatusWord;

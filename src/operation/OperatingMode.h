@@ -43,12 +43,15 @@ class OperatingMode {
   void OperatingModeCycle();
   // Enter takes Edit2's text as the supply current.
   void Edit2KeyPress(char& key);
+  // The port is lost: values greyed and lamps blank until the next good read.
+  void LinkDown();
 
  private:
   void ShowSaturation();
   void BlinkLamps();
   void ReadStatusBlock();
   void ShowResetGlyph();
+  void ShowLamps();
 
   forms::Application& application_;
   OperatingControls controls_;

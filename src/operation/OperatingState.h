@@ -19,6 +19,9 @@ struct OperatingState {
   // Shared by the two blinking lamps (alarm and drive enabled).
   bool blinkPhase = false;
   ResetGlyph resetGlyph = ResetGlyph::None;
+  // The block is not the drive's present state: no good read yet, the last read failed, or the
+  // link is lost.
+  bool stale = true;
 };
 
 }  // namespace kv8::operation

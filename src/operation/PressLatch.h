@@ -15,6 +15,10 @@ class PressLatch {
   bool Release(uint16_t mask);
   // A write carried the image: the bits of buttons released before it are due to follow now.
   uint16_t Carried();
+  // The presses no write has carried yet, held or released.
+  uint16_t NotCarried() const { return notCarried_; }
+  // Every button let go, nothing waiting for a write.
+  void Clear() { held_ = notCarried_ = 0; }
 
  private:
   uint16_t held_ = 0;

@@ -33,6 +33,11 @@ std::string Describe(const UiEvent& event) {
 void ScenarioExecution::UserEvent(const UiEvent& event) {
   RequireStarted();
   forms::Application& application = world_.Tool().application;
+  if (world_.Tool().loop.Stopped()) {
+    // The main window has been closed: the tool is gone and nothing reaches it.
+    TraceLine(Describe(event) + " (the tool has stopped: ignored)");
+    return;
+  }
   forms::Control& control = application.Get(event.control);
   const bool nonVisual = forms::IsFileDialog(control.Kind());
   forms::Form& form = application.FormOf(control);

@@ -30,6 +30,7 @@ StartUpControls StartUpControls::Find(forms::Application& application) {
       .connectButton = application.Get("Button1"),     // "Connetti"
       .disconnectButton = application.Get("Button3"),  // "Disconnetti"
       .reservedData = application.Get("GroupBox25"),   // "Dati riservati costruttore"
+      .firmwarePanel = application.Get("Upgrade_Firmware"),
   };
 }
 
@@ -66,6 +67,12 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   pollCycle.cycles.ParametersCycle = [this] { parameterPanel.ParametersCycle(); };
   pollCycle.cycles.FirmwareCycle = [this] { firmware.FirmwareCycle(); };
   pollCycle.KeepLinkUp = [this] { return connection.KeepLinkUp(); };
+  pollCycle.cycles.LinkDown = [this] {
+    operatingMode.LinkDown();
+    encoderTest.LinkDown();
+  };
+  pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
+  link.transactions.DriveCameBack = [this] { DriveCameBack(); };
   navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
   navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
   connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
@@ -88,7 +95,30 @@ void Tool::Image23Click() {
 }
 
 void Tool::FormClose() {
+  // Nothing is sent on a lost port, and nothing of the Modbus side once the line has been
+  // handed to the boot loader.
+  const link::PortDriver& driver = link.driver;
+  if (link.transactions.Connected != 0 && driver.PortTable[driver.CurrentPort].open != 0 &&
+      !firmwareState.transferStarted) {
+    motionCommands.EndAtClose();
+  }
   pollCycle.EndTestModeBeforeRelease();
+  // No tick after this one may move the drive or put it back into test mode.
+  loop.Stop();
+}
+
+void Tool::DriveCameBack() {
+  // A drive in its boot loader does not answer the identity read; a drive never identified is
+  // identified by the next connect.
+  if (startUp.firmwarePanel.Enabled() || pollState.FirmwareTransferActive ||
+      firmwareState.transferStarted || connectionState.NodePresent == 0) {
+    return;
+  }
+  // A drive that stayed powered is still in test mode, where its identity registers hold test
+  // data; the test panel puts it back with a confirmed write.
+  pollCycle.EndTestModeBeforeRelease();
+  pollState.TestModeEntryDue = true;
+  connection.IdentifyAgain();
 }
 
 void Tool::SetLanguage(int32_t value) {

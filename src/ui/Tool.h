@@ -61,6 +61,7 @@ struct StartUpControls {
   forms::Control& connectButton;
   forms::Control& disconnectButton;
   forms::Control& reservedData;
+  forms::Control& firmwarePanel;
 
   static StartUpControls Find(forms::Application& application);
 };
@@ -115,11 +116,14 @@ class Tool {
   // The language selectors (the two flags).
   void Image22Click();
   void Image23Click();
-  // The main window's close box (and the end of the program): the drive is not left in test mode.
+  // The main window's close box (and the end of the program): nothing is left moving, PC control
+  // is given back and the drive is not left in test mode; then the loop ends.
   void FormClose();
 
  private:
   void FormCreate();
+  // Bound to the link: the drive answers again after it was away.
+  void DriveCameBack();
   void SetLanguage(int32_t value);
 };
 

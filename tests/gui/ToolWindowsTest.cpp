@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -74,6 +75,21 @@ TEST_F(ToolWindowsTest, StartsInItalianOnTheSerialPanelWithTheConventionalPorts)
   EXPECT_TRUE(frontend->Window("Form2")->isHidden());
   // Not the maker's computer: the reserved data are hidden.
   EXPECT_TRUE(Find("GroupBox25")->isHidden());
+}
+
+TEST_F(ToolWindowsTest, AFailedConnectHidesTheVersionsWithTheirDot) {
+  QWidget* slave = Find("GroupBox2");
+  ASSERT_NE(slave, nullptr);
+  QLabel* dot = nullptr;
+  for (QLabel* label : slave->findChildren<QLabel*>()) {
+    if (label->objectName().isEmpty() && label->text() == ".") dot = label;
+  }
+  ASSERT_NE(dot, nullptr);
+  EXPECT_FALSE(dot->isHidden());
+  // No port of this machine opens: the identity goes, the "." with it.
+  QTest::mouseClick(Find("Button1"), Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return Find("Label75")->isHidden() && dot->isHidden(); }));
+  EXPECT_TRUE(Find("Label162")->isHidden());
 }
 
 TEST_F(ToolWindowsTest, OpeningThePortListRefreshesItAndKeepsTheChoice) {

@@ -1,7 +1,9 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "gui/layouts/WindowLayouts.h"
+#include "gui/widgets/VisibilityFollower.h"
 
 namespace kv8::gui {
 namespace {
@@ -69,6 +71,17 @@ void ArrangeSerialPanel(LayoutKit& kit) {
   if (auto* node = kit.Widget<QLineEdit>("Edit1")) node->setMaximumWidth(kSettingBoxWidthPx);
   for (std::string_view identity : {"Label17", "Label75", "Label162", "Label76"}) {
     MakeBold(kit.Widget<QWidget>(identity));
+  }
+  // The fixed "." between the versions is ours: it goes when the versions go, so that a drive
+  // that did not answer leaves no stray dot.
+  QWidget* major = kit.Widget<QWidget>("Label75");
+  QWidget* slaveArea = kit.Area("GroupBox2");
+  if (major != nullptr && slaveArea != nullptr) {
+    for (QLabel* label : slaveArea->findChildren<QLabel*>()) {
+      if (label->objectName().isEmpty() && label->text() == ".") {
+        VisibilityFollower::Follow(*major, *label);
+      }
+    }
   }
 
   auto* buttons = new QHBoxLayout;

@@ -106,6 +106,8 @@ class ToolAgainstSimProcessTest : public ::testing::Test {
                                .byIdFolder = runtime_.string(),
                                .simulatorLinkFolder = runtime_.string()}};
   platform::FixedHostInfo host_{std::string("WORKSHOP-PC")};
+  // One of the maker's computers: the encoder test panel opens.
+  platform::FixedHostInfo reservedHost_{std::string("KV8R-LAB01")};
   ui::Tool tool_{{clock_, serial_, host_}};
 };
 
@@ -126,7 +128,7 @@ TEST_F(ToolAgainstSimProcessTest, TheStatusLineSaysWhyAConnectFailed) {
   sim_.reset();
   StartSim({"--fault", "silent"});
   Connect(link_);
-  EXPECT_EQ(Status(), "Il drive non risponde");
+  EXPECT_EQ(Status().rfind("Il drive non risponde.", 0), 0u) << Status();
   Do(UiEvent::Click("Button3"));
 
   // A drive the tool does not know.
@@ -165,6 +167,46 @@ TEST_F(ToolAgainstSimProcessTest, TheToolComesBackAfterTheDriveIsKilledAndRestar
   EXPECT_TRUE(TickUntil([&] { return State("Received") > resumed; }));
   EXPECT_EQ(Status(), "Collegato");
   EXPECT_FALSE(tool_.application.Get("Label261").Visible());
+}
+
+// The encoder test panel open while the simulated drive is killed and started again at the same
+// link: the new drive starts out of test mode and would answer the test-block read with its
+// status block. The tool puts it back into test mode before it reads the block, so no block is
+// ever shown failed and no problem sensor is named.
+TEST_F(ToolAgainstSimProcessTest, TheTestPanelPutsARestartedDriveBackIntoTestMode) {
+  ui::Tool tool{{clock_, serial_, reservedHost_}};
+  tool.Start();
+  const auto tick = [&] { tool.pollCycle.Timer_200msTimer(); };
+  const auto blocksOk = [&] {
+    return tool.application.Get("Label204").Caption() == "OK" &&
+           tool.application.Get("Label214").Caption() == "OK" &&
+           tool.application.Get("Label204").Enabled();
+  };
+  StartSim();
+  ASSERT_TRUE(tool.application.Dispatch(UiEvent::Type("ComboBox1", link_)));
+  ASSERT_TRUE(tool.application.Dispatch(UiEvent::Click("Button1")));
+  ASSERT_TRUE(tool.application.Dispatch(UiEvent::Expand("CategoryPanel5")));
+  for (int i = 0; i < kGenerousTicks && !blocksOk(); ++i)
+    tick();
+  ASSERT_TRUE(blocksOk());
+
+  sim_->Signal(SIGKILL);
+  sim_->Wait(10000);
+  StartSim();
+  bool lost = false;
+  bool back = false;
+  for (int i = 0; i < kGenerousTicks && !(lost && back); ++i) {
+    tick();
+    lost = lost || std::get<int64_t>(*tool.State("LinkLost")) == 1;
+    back = lost && std::get<int64_t>(*tool.State("LinkLost")) == 0 && blocksOk();
+    for (const char* block : {"Label204", "Label208", "Label209", "Label214"}) {
+      EXPECT_NE(tool.application.Get(block).Caption(), "FAIL") << block << " on tick " << i;
+    }
+    EXPECT_FALSE(tool.application.Get("Label258").Visible()) << "a problem sensor on tick " << i;
+  }
+  EXPECT_TRUE(lost);
+  EXPECT_TRUE(back);
+  EXPECT_EQ(std::get<int64_t>(*tool.State("DriveTestMode")), 1);
 }
 
 TEST_F(ToolAgainstSimProcessTest, AnUploadedImageRestartsTheDriveOnItsNewVersion) {

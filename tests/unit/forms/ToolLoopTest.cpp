@@ -97,6 +97,25 @@ TEST_F(ToolLoopTest, RestartingTheTimerPutsTheNextTickOneIntervalAhead) {
   EXPECT_EQ(Ms(loop.NextTickTime()), 1434);
 }
 
+TEST_F(ToolLoopTest, AStoppedLoopRunsNothingWhileTimePasses) {
+  // The main window's close handler stops the loop in step mode as on its thread: no event and
+  // no tick after it, and driving the time still ends.
+  app.Get("Button1").handlers.onClick = [this] {
+    log.push_back("click@" + std::to_string(Ms(clock.Now())));
+    loop.Stop();
+  };
+  loop.Post(UiEvent::Click("Button1"));
+  loop.Post(UiEvent::Click("Button1"));
+  RunFor(loop, clock, Milliseconds(1000));
+  RunTicks(loop, clock, 3);
+  loop.Post(UiEvent::Click("Button1"));
+  EXPECT_EQ(loop.RunPendingEvents(), 0u);
+  EXPECT_FALSE(loop.RunDueTick());
+  EXPECT_TRUE(loop.Stopped());
+  EXPECT_EQ(log, (std::vector<std::string>{"click@0"}));
+  EXPECT_GE(Ms(clock.Now()), 1000);
+}
+
 TEST(ToolLoopThread, RunsEventsAndTicksOnItsOwnThreadAndStops) {
   Application app;
   platform::RealClock clock;
@@ -158,6 +177,8 @@ TEST(ToolLoopThread, AHandlerMayStopItsOwnLoop) {
   for (int i = 0; i < 1000 && clicks == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  // The owner learns that the loop has ended without joining it.
+  EXPECT_TRUE(loop.WaitUntilEnded(std::chrono::seconds(10)));
   loop.Stop();  // joins
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(loop.RunningOnThread());

@@ -136,6 +136,34 @@ TEST_F(RtuFramingTest, EachReplyFailureHasItsResultCountersReopenAndMonitorCalls
   }
 }
 
+// Only a whole exception reply to this request, its CRC good, says that the drive answered: the
+// link does not count it as the drive being away.
+TEST_F(RtuFramingTest, OnlyAWholeExceptionReplyToTheRequestCountsAsOne) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> reply;
+    bool exception;
+  };
+  std::vector<uint8_t> badCrc = WithCrc({0x01, 0x83, 0x02});
+  std::swap(badCrc[3], badCrc[4]);
+  const Case cases[] = {
+      {"exception reply", WithCrc({0x01, 0x83, 0x02}), true},
+      {"exception reply from another address", WithCrc({0x07, 0x83, 0x02}), true},
+      {"exception reply with a bad CRC", badCrc, false},
+      {"exception to another function", WithCrc({0x01, 0x84, 0x02}), false},
+      {"no reply", {}, false},
+      {"two bytes", {0x01, 0x83}, false},
+      {"correct reply", WithCrc({0x01, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.reply.empty()) peer.Answer(c.reply);
+    ReadTwoRegisters();
+    EXPECT_EQ(framing().ExceptionReplied, c.exception);
+    DrainLine();
+  }
+}
+
 // Input queued before a request is written cannot answer it: a late reply of the previous request
 // is discarded, whatever its shape, and so is noise.
 TEST_F(RtuFramingTest, ReplyQueuedBeforeTheRequestIsDiscarded) {
