@@ -49,6 +49,9 @@ class RtuFraming {
   Frame ReplyFrame;
   ReplyDataBlock ReplyData;
   TrafficCounters Counters;
+  // Set by every reply read that got fewer bytes than expected, other than the node's own
+  // exception reply: the rest of that reply may still come, late.
+  bool ReplyIncomplete = false;
   // Set while the message log window is shown; replies pass the monitor hook only then.
   bool LogWindowOpen = false;
   // MonitorFrame(direction): reads RequestFrame (0) or ReplyFrame (1).
