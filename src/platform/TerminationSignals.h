@@ -20,4 +20,9 @@ class TerminationSignals {
   bool blocked_ = false;
 };
 
+// A write to a pipe or socket whose reader has gone then fails with an error the writer handles
+// (the traffic log stops with its message) instead of ending the process. Every program calls it
+// first thing.
+void IgnoreBrokenPipe();
+
 }  // namespace kv8::platform

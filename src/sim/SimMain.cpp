@@ -25,6 +25,7 @@ int Serve(const kv8::sim::SimOptions& options) {
   using namespace kv8;
   // Before anything else, so that no thread of the process takes the signals itself.
   platform::TerminationSignals signals;
+  platform::IgnoreBrokenPipe();
 
   std::unique_ptr<sim::FileParameterStore> store;
   if (options.stateFile) store = std::make_unique<sim::FileParameterStore>(*options.stateFile);
