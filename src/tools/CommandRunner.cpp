@@ -94,8 +94,9 @@ std::string ExplainShortReply(const link::PortRecord& record) {
   if (record.bytesRead < 2) return "no reply";
   if ((record.receiveBuffer[1] & kExceptionBit) != 0 && record.bytesRead >= kExceptionBytes) {
     const uint8_t* bytes = record.receiveBuffer.data();
-    const uint16_t received = static_cast<uint16_t>(bytes[4] << 8 | bytes[3]);
-    if (record.bytesRead > kExceptionBytes || received != link::ModbusCrc16(bytes, 3)) {
+    constexpr uint32_t kCrcAt = kExceptionBytes - 2;
+    const uint16_t received = static_cast<uint16_t>(bytes[kCrcAt + 1] << 8 | bytes[kCrcAt]);
+    if (record.bytesRead > kExceptionBytes || received != link::ModbusCrc16(bytes, kCrcAt)) {
       return kBadReplyText;
     }
     return "the node answered with " + ExceptionText(record.receiveBuffer[kExceptionCodeAt]);
