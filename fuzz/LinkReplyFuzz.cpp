@@ -1,8 +1,9 @@
 // The master's reply handling against whatever a line can bring: up to four transactions, each
 // answered by replies split into pieces, delayed and mixed with noise. Every result must be one
 // the link defines, no buffer may be overrun, every transaction must end within its deadline, and
-// a clean exchange afterwards must return its own data.
+// a clean exchange on the idle line afterwards must return its own data.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -127,13 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(link.framing.ReplyFrame.length <= kv8::link::kFrameBytes);
     Require(link.framing.ReplyData.byteCount <= kv8::link::kFrameBytes - 5);
     Require(link.driver.PortTable[0].bytesRead <= t.replyBytes);
-    // The fixed wait, then a read of at most 250 ms plus a millisecond a byte.
-    Require(clock.Now() - start <= Milliseconds(t.waitMs + 250 + t.replyBytes));
+    // The fixed wait, then a read of at most 250 ms plus a millisecond a byte; before them, after
+    // a request of the same shape that got no complete reply, at most that read's time again.
+    Require(clock.Now() - start <= Milliseconds(t.waitMs + 2 * (250 + t.replyBytes)));
     Require(link.transactions.LinkBusy == 0);
   }
 
-  // Whatever came before, a clean exchange on a quiet line returns its own data.
+  // Whatever came before, a clean exchange on an idle line returns its own data. Idle means every
+  // piece still scheduled has been sent and every byte sent has arrived: 2 KB of noise take over
+  // two seconds at 9600 baud.
   clock.Sleep(Milliseconds(2000));
+  while (const auto next = clock.NextEventTime())
+    clock.AdvanceTo(*next);
+  clock.AdvanceTo(std::max(clock.Now(), line.PeerIdleAt()) + Milliseconds(50));
   answers.assign(heard + 1, {});
   answers[heard] = {{0, WithCrc({0x01, 0x04, 0x04, 0x12, 0x34, 0xAB, 0xCD})}};
   Require(link.driver.PortTable[0].open == 1);

@@ -28,6 +28,9 @@ struct LanguageMessages {
   // Why a typed parameter value was refused, on the panel's hint line.
   std::string MsgInvalidValue;
   std::string MsgOutOfRange;  // followed by the register's range
+  // On the program box's message line when a program file was refused or not written.
+  std::string MsgProgramNotLoaded;
+  std::string MsgProgramNotSaved;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

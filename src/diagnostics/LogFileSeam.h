@@ -24,7 +24,9 @@ class LogFileSeam {
   virtual std::unique_ptr<LogFileStream> OpenEmptied(const std::string& path) = 0;
 };
 
-// Files of the standard C library.
+// Files of the standard C library, opened as a log target may be: a regular file, a new name or
+// a character device; a named pipe or a socket is refused (opening one blocks until a reader
+// comes).
 class StdioLogFileSeam final : public LogFileSeam {
  public:
   std::unique_ptr<LogFileStream> OpenEmptied(const std::string& path) override;

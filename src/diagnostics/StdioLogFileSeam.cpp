@@ -1,17 +1,14 @@
 #include <cstdio>
 
 #include "diagnostics/LogFileSeam.h"
+#include "platform/Files.h"
 
 namespace kv8::diagnostics {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 class StdioLogFileStream final : public LogFileStream {
  public:
-  explicit StdioLogFileStream(std::FILE* file) : file_(file) {}
+  explicit StdioLogFileStream(platform::OpenFile file) : file_(std::move(file)) {}
 
   bool Write(std::string_view bytes) override {
     // Flushed at once: a crash of the tool must not lose a line already shown. A full disk is
@@ -22,17 +19,17 @@ class StdioLogFileStream final : public LogFileStream {
   }
 
  private:
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  platform::OpenFile file_;
 };
 
 }  // namespace
 
 std::unique_ptr<LogFileStream> StdioLogFileSeam::OpenEmptied(const std::string& path) {
-  // Binary mode: the line ends are written as CR LF by the log file itself, the same on every
+  // Binary: the line ends are written as CR LF by the log file itself, the same on every
   // platform.
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  platform::OpenFile file = platform::OpenLogTarget(path);
   if (file == nullptr) return nullptr;
-  return std::make_unique<StdioLogFileStream>(file);
+  return std::make_unique<StdioLogFileStream>(std::move(file));
 }
 
 }  // namespace kv8::diagnostics

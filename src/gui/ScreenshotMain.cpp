@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
+#include "platform/TerminationSignals.h"
 #include "ui/Tool.h"
 
 namespace {
@@ -184,6 +185,7 @@ class Tour {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kv8::platform::IgnoreBrokenPipe();
   QApplication application(argc, argv);
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() < 2 || arguments.size() > 3) {

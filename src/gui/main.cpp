@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   // SIGTERM and SIGINT end the tool as closing its window does, so that a held jog is released
   // first. Held back from every thread (made before any starts) and collected by the GUI thread.
   kv8::platform::TerminationSignals termination;
+  kv8::platform::IgnoreBrokenPipe();
   QApplication application(argc, argv);
   kv8::gui::ApplyLook(application);
 

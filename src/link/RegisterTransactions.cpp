@@ -35,9 +35,32 @@ uint32_t ReadReplyBytes(int32_t count) {
 CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t word,
                                           uint32_t replyBytes) {
   BeginExchange();
+  WaitOutLateReply(function, replyBytes);
   const CommResult sent = framing_.SendRequest(NodeId, function, reg, word, driver_.CurrentPort);
-  return AwaitReply(sent, function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs,
-                    replyBytes);
+  return AwaitReply(sent, function, replyBytes);
+}
+
+void RegisterTransactions::WaitOutLateReply(int32_t function, uint32_t replyBytes) {
+  // Only a reply of the same function code and length can pass the reply checks of this request;
+  // any other request goes out at once, so a stop after a failed status read is never delayed.
+  if (!unanswered_.pending || unanswered_.function != function ||
+      unanswered_.replyBytes != replyBytes) {
+    return;
+  }
+  WaitUntilWindowEnds();
+}
+
+void RegisterTransactions::WaitOutUnansweredReply() {
+  if (unanswered_.pending) WaitUntilWindowEnds();
+}
+
+void RegisterTransactions::WaitUntilWindowEnds() {
+  unanswered_.pending = false;
+  const platform::Duration windowEnd =
+      unanswered_.readEnded +
+      platform::Milliseconds(kReplyReadBaseMs + int64_t{unanswered_.replyBytes});
+  const platform::Duration now = clock_.Now();
+  if (now < windowEnd) clock_.Sleep(windowEnd - now);
 }
 
 void RegisterTransactions::BeginExchange() {
@@ -56,11 +79,19 @@ void RegisterTransactions::ServeDriveReturn() {
   if (DriveCameBack) DriveCameBack();
 }
 
-CommResult RegisterTransactions::AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes) {
+CommResult RegisterTransactions::AwaitReply(CommResult sent, int32_t function,
+                                            uint32_t replyBytes) {
   // The reply collects in the driver's queue meanwhile. It is read also after a failed send, so
   // the exchange costs its full time either way.
-  clock_.Sleep(platform::Milliseconds(waitMs));
-  const CommResult result = sent | framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  clock_.Sleep(
+      platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
+  const CommResult received = framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  // A request that never reached the line is owed no reply.
+  if (sent == kCommOk && framing_.ReplyIncomplete) {
+    unanswered_ = {
+        .function = function, .replyBytes = replyBytes, .readEnded = clock_.Now(), .pending = true};
+  }
+  const CommResult result = sent | received;
   NoteOutcome(result);
   return result;
 }
@@ -130,9 +161,10 @@ CommResult RegisterTransactions::WriteModeWord() {
   if (Connected == 0) return kNotConnected;
   BeginExchange();
   const auto value = static_cast<int32_t>(ModeWord & 0xFFFF);
+  WaitOutLateReply(kWriteSingle, kEchoBytes);
   const CommResult sent =
       framing_.SendRequest(NodeId, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort);
-  const CommResult result = AwaitReply(sent, kRequestWaitMs, kEchoBytes);
+  const CommResult result = AwaitReply(sent, kWriteSingle, kEchoBytes);
   if (UpdateParameterMirror) UpdateParameterMirror(kModeWordRegister, value);
   LinkBusy = 0;
   return result;
@@ -151,9 +183,10 @@ CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, in
                                                 const int32_t* values) {
   if (Connected == 0) return kNotConnected;
   BeginExchange();
+  WaitOutLateReply(kWriteMultiple, kEchoBytes);
   const CommResult sent = framing_.SendWriteMultipleRequest(NodeId, kWriteMultiple, first, count,
                                                             byteCount, values, driver_.CurrentPort);
-  const CommResult result = AwaitReply(sent, kRequestWaitMs, kEchoBytes);
+  const CommResult result = AwaitReply(sent, kWriteMultiple, kEchoBytes);
   LinkBusy = 0;
   return result;
 }

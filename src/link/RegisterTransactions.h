@@ -13,6 +13,8 @@ namespace kv8::link {
 
 inline constexpr int kHoldingReadWaitMs = 500;
 inline constexpr int kRequestWaitMs = 100;
+// A reply read gives up after this plus one millisecond per byte expected.
+inline constexpr int kReplyReadBaseMs = 250;
 
 // The eight master-side exchanges: check Connected, mark LinkBusy, send, sleep the fixed wait,
 // read a reply of known length, keep what the reply carries.
@@ -34,6 +36,10 @@ class RegisterTransactions {
 
   // Register i of the last good read reply (ReplyData bytes 2i and 2i + 1, high byte first).
   uint16_t ReplyRegister(int index) const;
+  // Waits until no late reply to the last request that got no complete reply can still come, as
+  // a request of its shape would. For a process that ends after a failed exchange (kv8ctl), so
+  // that the next process on the line does not read that reply as its own.
+  void WaitOutUnansweredReply();
 
   uint8_t Connected = 0;
   uint8_t LinkBusy = 0;
@@ -67,11 +73,24 @@ class RegisterTransactions {
   void MarkDriveAway() { failedInARow_ = kFailuresBeforeReturn; }
 
  private:
+  // The last request that got no complete reply: what it asked for and when its read ended.
+  struct UnansweredRequest {
+    int32_t function = 0;
+    uint32_t replyBytes = 0;
+    platform::Duration readEnded{};
+    bool pending = false;
+  };
+
   // Runs BeforeExchange when the link is idle, then sets LinkBusy.
   void BeginExchange();
   // BeginExchange, then sends an 8-byte request, then AwaitReply with the function's wait.
   CommResult Exchange(int32_t function, int32_t reg, int32_t word, uint32_t replyBytes);
-  CommResult AwaitReply(CommResult sent, int waitMs, uint32_t replyBytes);
+  // Before a request of the same shape as the unanswered one: waits out that request's own read
+  // time after its read ended, so a late reply of the same shape has come and is discarded
+  // before the request is written instead of being read as its answer.
+  void WaitOutLateReply(int32_t function, uint32_t replyBytes);
+  void WaitUntilWindowEnds();
+  CommResult AwaitReply(CommResult sent, int32_t function, uint32_t replyBytes);
   // Counts the exchanges in a row that got no answer; an exception reply is an answer.
   void NoteOutcome(CommResult result);
 
@@ -80,6 +99,7 @@ class RegisterTransactions {
   platform::Clock& clock_;
   int failedInARow_ = 0;
   bool returnPending_ = false;
+  UnansweredRequest unanswered_;
 };
 
 }  // namespace kv8::link

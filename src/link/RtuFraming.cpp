@@ -22,11 +22,11 @@ uint8_t LowByte(int32_t value) {
 }
 
 constexpr uint8_t kExceptionBit = 0x80;
-constexpr uint32_t kExceptionReplyBytes = 5;  // address, function | 0x80, code, CRC
 
 // What a reply of the expected length must repeat of its request, by function code: a read
-// states the byte count of the registers asked, a write echo names the register written.
-enum class ReplyCheck { ByteCount, EchoRegister };
+// states the byte count of the registers asked; a write echo repeats the register and the value
+// written (FC 06), or the first register and the quantity (FC 16).
+enum class ReplyCheck { ByteCount, EchoHeader };
 
 struct ReplyForm {
   uint8_t function;
@@ -36,8 +36,8 @@ struct ReplyForm {
 constexpr ReplyForm kReplyForms[] = {
     {3, ReplyCheck::ByteCount},
     {4, ReplyCheck::ByteCount},
-    {6, ReplyCheck::EchoRegister},
-    {16, ReplyCheck::EchoRegister},
+    {6, ReplyCheck::EchoHeader},
+    {16, ReplyCheck::EchoHeader},
 };
 
 enum class ReplyShape { Answer, Exception, Foreign };
@@ -59,13 +59,24 @@ ReplyShape JudgeShape(const Frame& request, const Frame& reply) {
                    ? ReplyShape::Answer
                    : ReplyShape::Foreign;
       }
-      case ReplyCheck::EchoRegister:
-        return reply.bytes[2] == request.bytes[2] && reply.bytes[3] == request.bytes[3]
+      case ReplyCheck::EchoHeader:
+        return std::equal(request.bytes.begin() + 2, request.bytes.begin() + 6,
+                          reply.bytes.begin() + 2)
                    ? ReplyShape::Answer
                    : ReplyShape::Foreign;
     }
   }
   return ReplyShape::Answer;
+}
+
+// A short reply that is a whole exception frame for the request: the node has answered in full.
+bool IsWholeException(const Frame& request, const PortRecord& record) {
+  constexpr uint32_t kExceptionBytes = 5;
+  if (request.length < kRequestBytes || record.bytesRead != kExceptionBytes) return false;
+  const uint8_t* bytes = record.receiveBuffer.data();
+  const uint16_t received = static_cast<uint16_t>(bytes[4] << 8 | bytes[3]);
+  return bytes[1] == (request.bytes[1] | kExceptionBit) &&
+         received == ModbusCrc16(bytes, kExceptionBytes - kCrcBytes);
 }
 
 // The low byte of the CRC goes on the line first.
@@ -140,11 +151,15 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
 
 CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
   ExceptionReplied = false;
+  ReplyIncomplete = true;
   if (expected < kShortestReplyBytes || expected > kFrameBytes) return kReadCallFailed;
   if (const CommResult read = driver_.ReadIntoReceiveBuffer(port, expected); read != kCommOk) {
     return read;
   }
   const PortRecord& record = *driver_.Record(port);
+  const bool shortReply = record.bytesRead < expected;
+  ExceptionReplied = shortReply && IsWholeException(RequestFrame, record);
+  ReplyIncomplete = shortReply && !ExceptionReplied;
 
   // Every refusal below reopens the port and counts as an error: the technician reads line
   // quality from that counter.
@@ -155,10 +170,7 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
   };
   // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes it
   // is whatever an earlier read left there.
-  if (record.bytesRead < expected) {
-    ExceptionReplied = IsExceptionReply(record.receiveBuffer.data(), record.bytesRead);
-    return refuse(kReplyShort + record.receiveBuffer[1]);
-  }
+  if (shortReply) return refuse(kReplyShort + record.receiveBuffer[1]);
 
   std::copy_n(record.receiveBuffer.begin(), expected, ReplyFrame.bytes.begin());
   ReplyFrame.length = expected;
@@ -189,13 +201,6 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
               ReplyData.data.begin());
   if (LogWindowOpen && MonitorFrame) MonitorFrame(kReplyReceived);
   return kCommOk;
-}
-
-bool RtuFraming::IsExceptionReply(const uint8_t* bytes, uint32_t length) const {
-  if (length != kExceptionReplyBytes || RequestFrame.length < kRequestBytes) return false;
-  const uint16_t received = static_cast<uint16_t>(bytes[4] << 8 | bytes[3]);
-  return bytes[1] == (RequestFrame.bytes[1] | kExceptionBit) &&
-         received == ModbusCrc16(bytes, kExceptionReplyBytes - kCrcBytes);
 }
 
 void RtuFraming::ReopenPort(int port) {

@@ -52,6 +52,9 @@ class RtuFraming {
   // Whether the last reply read was a well-formed exception reply to its request: the drive
   // answered, refusing the request.
   bool ExceptionReplied = false;
+  // Set by every reply read that got fewer bytes than expected, other than the node's own
+  // exception reply: the rest of that reply may still come, late.
+  bool ReplyIncomplete = false;
   // Set while the message log window is shown; replies pass the monitor hook only then.
   bool LogWindowOpen = false;
   // MonitorFrame(direction): reads RequestFrame (0) or ReplyFrame (1).
@@ -59,8 +62,6 @@ class RtuFraming {
 
  private:
   void ReopenPort(int port);
-  // A whole exception reply to RequestFrame, its CRC good.
-  bool IsExceptionReply(const uint8_t* bytes, uint32_t length) const;
 
   PortDriver& driver_;
 };

@@ -70,17 +70,20 @@ ProgramControls ProgramControls::Find(forms::Application& application) {
       .openDialog = application.Get("OpenDialog1"),
       .saveDialog = application.Get("SaveDialog1"),
       .targetEdit = application.Get("Edit4"),  // "Target[imp]"
+      .fileMessage = application.Get("Label271"),
   };
 }
 
 PositionProgram::PositionProgram(forms::Application& application, link::Link& link,
                                  MotionState& motion, ProgramState& state,
-                                 drive::ParameterState& parameterState)
+                                 drive::ParameterState& parameterState,
+                                 const connection::Language& language)
     : controls_(ProgramControls::Find(application)),
       link_(link),
       motion_(motion),
       state_(state),
-      parameterState_(parameterState) {
+      parameterState_(parameterState),
+      language_(language) {
   Bind(application);
 }
 
@@ -282,13 +285,14 @@ void PositionProgram::SpeedButton9Click() {
 void PositionProgram::SaveDialog1CanClose(bool& /*canClose*/) {
   ProgramFileSteps steps;
   std::copy(state_.ProgramTable.begin() + kFirstStep, state_.ProgramTable.end(), steps.begin());
-  // A file that cannot be written is ignored without a message.
-  SaveProgramFile(controls_.saveDialog.FileName(), steps);
+  const bool saved = SaveProgramFile(controls_.saveDialog.FileName(), steps);
+  controls_.fileMessage.SetCaption(saved ? "" : language_.messages.MsgProgramNotSaved);
 }
 
 void PositionProgram::OpenDialog1CanClose(bool& /*canClose*/) {
-  // A file that cannot be read, or too short to hold a program, is ignored without a message.
+  // A refused file changes nothing but the message line.
   const std::optional<ProgramFileSteps> loaded = LoadProgramFile(controls_.openDialog.FileName());
+  controls_.fileMessage.SetCaption(loaded ? "" : language_.messages.MsgProgramNotLoaded);
   if (!loaded) return;
   std::copy(loaded->begin(), loaded->end(), state_.ProgramTable.begin() + kFirstStep);
   for (int32_t step = kFirstStep; step <= kLastStep; ++step) {

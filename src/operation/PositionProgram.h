@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "connection/Language.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
 #include "link/Link.h"
@@ -33,6 +34,7 @@ struct ProgramControls {
   forms::Control& openDialog;
   forms::Control& saveDialog;
   forms::Control& targetEdit;
+  forms::Control& fileMessage;  // why the last program file was refused or not written
 
   static ProgramControls Find(forms::Application& application);
 };
@@ -44,7 +46,8 @@ struct ProgramControls {
 class PositionProgram {
  public:
   PositionProgram(forms::Application& application, link::Link& link, MotionState& motion,
-                  ProgramState& state, drive::ParameterState& parameterState);
+                  ProgramState& state, drive::ParameterState& parameterState,
+                  const connection::Language& language);
 
   // Runs on every operating tick after the tick's control-word write, whether the block read
   // took place or not: serves a start request, then counts the wait of an arrived step.
@@ -83,6 +86,7 @@ class PositionProgram {
   MotionState& motion_;
   ProgramState& state_;
   drive::ParameterState& parameterState_;
+  const connection::Language& language_;
 };
 
 }  // namespace kv8::operation

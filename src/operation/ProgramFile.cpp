@@ -1,9 +1,8 @@
 #include "operation/ProgramFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <system_error>
+#include <algorithm>
+
+#include "platform/Files.h"
 
 namespace kv8::operation {
 namespace {
@@ -20,23 +19,6 @@ uint32_t GetField(const uint8_t* in) {
   for (size_t i = 0; i < kFieldBytes; ++i)
     value |= uint32_t{in[i]} << (8 * i);
   return value;
-}
-
-// Hidden, in the target's folder (a rename does not cross file systems), and unlikely to meet a
-// file of the user's or of a second save running at the same time.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
-  std::random_device random;
-  const auto tag = std::to_string(random()) + std::to_string(random());
-  return target.parent_path() / ("." + target.filename().string() + "." + tag + ".tmp");
-}
-
-bool WriteWhole(const std::filesystem::path& path, const ProgramFileBytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
 }
 
 }  // namespace
@@ -65,25 +47,17 @@ std::optional<ProgramFileSteps> DecodeProgramFile(std::span<const uint8_t> bytes
 }
 
 bool SaveProgramFile(const std::string& path, const ProgramFileSteps& steps) {
-  const std::filesystem::path target(path);
-  if (target.filename().empty()) return false;
-  const std::filesystem::path temporary = TemporaryBeside(target);
-  std::error_code error;
-  if (WriteWhole(temporary, EncodeProgramFile(steps))) {
-    std::filesystem::rename(temporary, target, error);
-    if (!error) return true;
-  }
-  std::filesystem::remove(temporary, error);
-  return false;
+  return platform::SaveFileSafely(path, EncodeProgramFile(steps));
 }
 
 std::optional<ProgramFileSteps> LoadProgramFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  ProgramFileBytes bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const auto count = static_cast<size_t>(in.gcount());
-  return DecodeProgramFile(std::span<const uint8_t>(bytes.data(), count));
+  const platform::RegularFileContents contents = platform::ReadRegularFile(path, kProgramFileBytes);
+  if (!contents.opened) return std::nullopt;
+  std::optional<ProgramFileSteps> steps = DecodeProgramFile(contents.bytes);
+  if (steps && std::ranges::any_of(*steps, [](const ProgramStep& step) { return step.wait < 0; })) {
+    return std::nullopt;
+  }
+  return steps;
 }
 
 }  // namespace kv8::operation

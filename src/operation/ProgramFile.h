@@ -33,10 +33,11 @@ ProgramFileBytes EncodeProgramFile(const ProgramFileSteps& steps);
 // changes nothing instead of mixing its steps with older ones.
 std::optional<ProgramFileSteps> DecodeProgramFile(std::span<const uint8_t> bytes);
 
-// False when the file cannot be written. The steps go to a temporary file beside the target,
-// which then replaces it: a failure leaves the old file whole, never half a program.
+// False when the file cannot be written. Saved as every file of the tool is: onto a regular file
+// (through a symbolic link too) or a new name, replacing it whole or not at all.
 bool SaveProgramFile(const std::string& path, const ProgramFileSteps& steps);
-// Nothing when the file cannot be read or is shorter than a program.
+// Nothing when the file is no regular file, cannot be read, is shorter than a program or holds a
+// negative wait, which the panel refuses when typed and which would never end its step.
 std::optional<ProgramFileSteps> LoadProgramFile(const std::string& path);
 
 }  // namespace kv8::operation

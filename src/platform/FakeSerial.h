@@ -31,6 +31,8 @@ class FakeLine {
   // The peer transmits: the bytes arrive one character time apart, after any transmission of the
   // peer still on the wire, the first one character time after it starts.
   void TransmitToDevice(std::span<const uint8_t> bytes);
+  // When the last byte the peer has sent so far arrives; the line is idle from then on.
+  Duration PeerIdleAt() const { return peerTransmitFreeAt_; }
   // Time of one character at the device's current settings.
   Duration CharacterTime() const;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/PosixSerialDevice.h"
+#include "platform/SimulatorLinks.h"
 
 namespace kv8::platform {
 namespace {
@@ -84,6 +85,12 @@ std::string PosixSerialSystem::DevicePath(const std::string& portName) const {
 
 std::unique_ptr<SerialDevice> PosixSerialSystem::Open(const std::string& devicePath,
                                                       OpenFailure* failure) {
+  // Typed or remembered, a stale simulator link is never opened: Modbus frames must not go to
+  // whatever terminal now has its number.
+  if (IsStaleSimulatorLink(devicePath, roots_.simulatorLinkFolder)) {
+    if (failure != nullptr) *failure = {OpenFailureReason::NoSuchPort, 0};
+    return nullptr;
+  }
   return PosixSerialDevice::Open(devicePath, failure);
 }
 
@@ -104,13 +111,17 @@ std::vector<std::string> PosixSerialSystem::ListPorts() {
     const fs::path real = fs::canonical(byIdFolder / name, error);
     if (!error) ports.Add(real, real);
   }
-  // A running simulated drive publishes links to its pseudo-terminals; a link left behind by a
-  // simulator that has ended leads nowhere and is skipped.
+  // A running simulated drive publishes links to its pseudo-terminals. A link left behind by a
+  // simulator that has ended is skipped even when it leads somewhere: its pseudo-terminal's
+  // number may have gone to an unrelated terminal.
   const fs::path simulatorFolder(roots_.simulatorLinkFolder);
   for (const std::string& name : SortedEntryNames(simulatorFolder)) {
     std::error_code error;
     const fs::path link = simulatorFolder / name;
-    if (fs::exists(link, error) && !fs::is_directory(link, error)) ports.Add(link, link);
+    if (fs::is_symlink(fs::symlink_status(link, error)) && IsLiveSimulatorLink(link.string()) &&
+        fs::exists(link, error) && !fs::is_directory(link, error)) {
+      ports.Add(link, link);
+    }
   }
   return ports.Take();
 }

@@ -13,4 +13,11 @@ bool TerminationSignals::Received() {
 
 RestartSignal::RestartSignal() : signals_({SIGUSR1}) {}
 
+void IgnoreBrokenPipe() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace kv8::platform

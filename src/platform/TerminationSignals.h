@@ -31,4 +31,9 @@ class RestartSignal {
   BlockedSignals signals_;
 };
 
+// A write to a pipe or socket whose reader has gone then fails with an error the writer handles
+// (the traffic log stops with its message) instead of ending the process. Every program calls it
+// first thing.
+void IgnoreBrokenPipe();
+
 }  // namespace kv8::platform

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/TerminationSignals.h"
 #include "scenario/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+  kv8::platform::IgnoreBrokenPipe();
   bool trace = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {

@@ -10,12 +10,13 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxLinks = 100;
 
-// Free: nothing there, or a link whose pseudo-terminal is gone.
-bool IsFree(const fs::path& path) {
+// A stale link is removed first; a name is free when nothing is left there. Whether a running
+// simulator is just publishing it is for the lock to say.
+bool IsFree(const fs::path& path, const std::string& folder) {
   std::error_code error;
+  if (platform::IsStaleSimulatorLink(path.string(), folder)) fs::remove(path, error);
   const fs::file_status status = fs::symlink_status(path, error);
-  if (error || status.type() == fs::file_type::not_found) return true;
-  return status.type() == fs::file_type::symlink && !fs::exists(path, error) && !error;
+  return error || status.type() == fs::file_type::not_found;
 }
 
 bool Link(const std::string& target, const fs::path& path, std::string& error) {
@@ -48,8 +49,13 @@ std::optional<PublishedLink> PublishedLink::Publish(const std::string& target,
   if (path) {
     const fs::path parent = fs::path(*path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, code);
+    std::optional<platform::SimulatorLinkLock> lock = platform::SimulatorLinkLock::Acquire(*path);
+    if (!lock) {
+      error = "another kv8-sim publishes " + *path;
+      return std::nullopt;
+    }
     if (!Link(target, *path, error)) return std::nullopt;
-    return PublishedLink(*path, target);
+    return PublishedLink(*path, target, std::move(*lock));
   }
   fs::create_directories(folder, code);
   if (code) {
@@ -58,16 +64,22 @@ std::optional<PublishedLink> PublishedLink::Publish(const std::string& target,
   }
   for (int n = 0; n < kMaxLinks; ++n) {
     const fs::path candidate = fs::path(folder) / ("kv8-sim-" + std::to_string(n));
-    if (!IsFree(candidate)) continue;
+    if (!IsFree(candidate, folder)) continue;
+    // Another simulator starting at the same time may take the name first.
+    std::optional<platform::SimulatorLinkLock> lock =
+        platform::SimulatorLinkLock::Acquire(candidate.string());
+    if (!lock) continue;
     if (!Link(target, candidate, error)) return std::nullopt;
-    return PublishedLink(candidate.string(), target);
+    return PublishedLink(candidate.string(), target, std::move(*lock));
   }
   error = "no free link name in " + folder;
   return std::nullopt;
 }
 
 PublishedLink::PublishedLink(PublishedLink&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)) {
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      lock_(std::move(other.lock_)) {
   other.path_.clear();
 }
 

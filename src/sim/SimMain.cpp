@@ -26,6 +26,7 @@ int Serve(const kv8::sim::SimOptions& options) {
   // Before anything else, so that no thread of the process takes the signals itself.
   platform::TerminationSignals signals;
   platform::RestartSignal restart;
+  platform::IgnoreBrokenPipe();
 
   std::unique_ptr<sim::FileParameterStore> store;
   if (options.stateFile) store = std::make_unique<sim::FileParameterStore>(*options.stateFile);

@@ -95,7 +95,8 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text) {
     } else {
       const uint64_t max = *kind == FaultKind::Delay ? 60'000 : 255;
       const auto value = platform::ParseUnsignedNumberText(parameter, max);
-      if (!value) return std::nullopt;
+      // Code 0 is no Modbus exception; without "=CODE" the default code is meant.
+      if (!value || (*kind == FaultKind::Exception && *value == 0)) return std::nullopt;
       rule.fault.parameter = static_cast<uint32_t>(*value);
     }
   }

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "link/Crc16.h"
+#include "platform/SimulatorLinks.h"
 #include "tools/FrameTrace.h"
+#include "tools/QuietLine.h"
 #include "tools/StatusReport.h"
 
 namespace kv8::tools {
@@ -79,13 +82,23 @@ std::string ExceptionText(uint8_t code) {
   return text;
 }
 
+constexpr const char* kBadReplyText = "the reply had a wrong CRC or did not answer the request";
+
 // A short reply's result carries byte 1 of the receive buffer, which is left from an earlier
-// read when fewer than two bytes came: the bytes the read delivered decide what is said.
+// read when fewer than two bytes came: the bytes the read delivered decide what is said. Only a
+// whole exception frame with a good CRC names the node's exception.
 std::string ExplainShortReply(const link::PortRecord& record) {
   constexpr uint8_t kExceptionBit = 0x80;
   constexpr uint32_t kExceptionCodeAt = 2;
+  constexpr uint32_t kExceptionBytes = 5;
   if (record.bytesRead < 2) return "no reply";
-  if ((record.receiveBuffer[1] & kExceptionBit) != 0 && record.bytesRead > kExceptionCodeAt) {
+  if ((record.receiveBuffer[1] & kExceptionBit) != 0 && record.bytesRead >= kExceptionBytes) {
+    const uint8_t* bytes = record.receiveBuffer.data();
+    constexpr uint32_t kCrcAt = kExceptionBytes - 2;
+    const uint16_t received = static_cast<uint16_t>(bytes[kCrcAt + 1] << 8 | bytes[kCrcAt]);
+    if (record.bytesRead > kExceptionBytes || received != link::ModbusCrc16(bytes, kCrcAt)) {
+      return kBadReplyText;
+    }
     return "the node answered with " + ExceptionText(record.receiveBuffer[kExceptionCodeAt]);
   }
   return "a reply shorter than expected";
@@ -99,7 +112,7 @@ std::string Explain(link::CommResult result, const link::PortRecord& record) {
   if (reply == link::kReadCallFailed) {
     text += "the port failed to read";
   } else if (reply == link::kBadReply) {
-    text += "the reply had a wrong CRC or did not answer the request";
+    text += kBadReplyText;
   } else if (reply >= link::kReplyShort && reply <= link::kReplyShort + 0xFF) {
     text += ExplainShortReply(record);
   } else if (reply != 0) {
@@ -179,6 +192,13 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   link::PortDriver& driver = link.driver;
   const std::string port = options.port.value_or(DefaultPort(driver));
 
+  // Frames written there would reach whatever terminal now has its number.
+  if (platform::IsStaleSimulatorLink(port)) {
+    err << "kv8ctl: " << port << " is the link of a simulated drive that no longer runs\n";
+    out << "result " << ResultText(link::kOpenFailed) << '\n';
+    return kExitFailed;
+  }
+
   // The connect sequence's order: name, open, then the four settings on the open port.
   driver.CurrentPort = kPort;
   link::CommResult opened = driver.SetPortName(port, kPort);
@@ -203,12 +223,15 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   link::RegisterTransactions& transactions = link.transactions;
   transactions.Connected = 1;
   transactions.NodeId = options.node;
+  DiscardUntilQuiet(driver, kPort, clock);
 
   std::optional<FrameTrace> trace;
   if (options.trace) trace.emplace(link, clock, err);
   if (trace) trace->BeginTransaction();
   const link::CommResult result = Transact(options, link, out);
   if (trace) trace->EndTransaction(result);
+  // A reply still owed arrives here, not in the next process's answer.
+  transactions.WaitOutUnansweredReply();
 
   out << "result " << ResultText(result) << '\n';
   if (result != link::kCommOk) {

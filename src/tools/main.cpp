@@ -5,10 +5,12 @@
 #include "link/Link.h"
 #include "platform/Clock.h"
 #include "platform/PosixSerialSystem.h"
+#include "platform/TerminationSignals.h"
 #include "tools/CommandLine.h"
 #include "tools/CommandRunner.h"
 
 int main(int argc, char** argv) {
+  kv8::platform::IgnoreBrokenPipe();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const kv8::tools::ParsedCommandLine parsed = kv8::tools::ParseCommandLine(arguments);
   if (parsed.helpRequested) {

@@ -142,6 +142,12 @@ const MessageRow kMessages[] = {
      "Error writing file"},
     {&LanguageMessages::MsgInvalidValue, "MsgInvalidValue", "valore non valido", "invalid value"},
     {&LanguageMessages::MsgOutOfRange, "MsgOutOfRange", "fuori campo", "out of range"},
+    {&LanguageMessages::MsgProgramNotLoaded, "MsgProgramNotLoaded",
+     "Programma non caricato: il file non è un programma valido",
+     "Program not loaded: the file is not a valid program"},
+    {&LanguageMessages::MsgProgramNotSaved, "MsgProgramNotSaved",
+     "Programma non salvato: il file non può essere scritto",
+     "Program not saved: the file cannot be written"},
 };
 
 }  // namespace

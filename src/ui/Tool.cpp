@@ -42,7 +42,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       pollCycle(application, link, connectionState, pollState),
       navigation(application, link, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
-      program(application, link, motionState, programState, parameterState),
+      program(application, link, motionState, programState, parameterState, language),
       motionCommands(application, link, motionState, parameterPanel),
       operatingMode(application, link, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),

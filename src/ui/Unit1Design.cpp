@@ -222,6 +222,7 @@ constexpr ControlDesign kControls[] = {
     {"Label100", K::Label, "GroupBox16", "s", kHidden},
     {"CheckBox11", K::CheckBox, "GroupBox16", "ciclo continuo", kHidden | kDisabled},
     {"Button2", K::Button, "GroupBox16", "Reset Prg.", kDisabled},
+    {"Label271", K::Label, "GroupBox16", "", kShown},  // why the last program file was refused
 
     // Work panel: message monitor. Never shown; it holds the pictures of the command buttons.
     {"Monitor_Messaggi", K::Panel, "", "", kShown},

@@ -89,6 +89,7 @@ const std::vector<Row> kProgramRows = {
     {Group({C("Label85"), C("Label86")}, 4)},
     {Group({C("Label99"), C("Label45"), C("Label100")}, 4)},
     {C("CheckBox11", 2), C("Button2", 2)},
+    {C("Label271", 4)},
 };
 
 constexpr int kCommandButtonWidthPx = 116;

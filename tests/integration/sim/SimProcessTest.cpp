@@ -12,6 +12,8 @@
 
 #include "ExternalTools.h"
 #include "platform/PosixSerialDevice.h"
+#include "platform/PosixSerialSystem.h"
+#include "platform/SimulatorLinks.h"
 #include "sim/SlaveCrc.h"
 
 namespace kv8::sim {
@@ -101,6 +103,32 @@ TEST_F(SimProcessTest, EndsCleanlyOnSigintWithAClientStillAttached) {
   EXPECT_EQ(Exchange(*device, {0x07, 0x04, 0x00, 0x10, 0x00, 0x02}, 9).size(), 9u);
   ASSERT_TRUE(sim->Signal(SIGINT));
   EXPECT_EQ(sim->Wait(10000), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(*port)));
+}
+
+// SIGKILL leaves the link behind, and its terminal's number may go to another terminal: the link
+// is stale at once (neither listed nor opened), and the next simulator removes it.
+TEST_F(SimProcessTest, ALinkLeftBySigkillIsStaleAndTheNextSimulatorReplacesIt) {
+  auto killed = Start();
+  const auto port = killed->ReadLine(10000);
+  ASSERT_TRUE(port);
+  EXPECT_FALSE(platform::IsStaleSimulatorLink(*port, LinkFolder()));
+  ASSERT_TRUE(killed->Signal(SIGKILL));
+  killed->Wait(10000);
+  ASSERT_TRUE(fs::is_symlink(*port));
+  EXPECT_TRUE(platform::IsStaleSimulatorLink(*port, LinkFolder()));
+  platform::PosixPortRoots roots;
+  roots.simulatorLinkFolder = LinkFolder();
+  platform::PosixSerialSystem system(roots);
+  EXPECT_EQ(system.Open(*port), nullptr);
+
+  auto next = Start();
+  const auto nextPort = next->ReadLine(10000);
+  ASSERT_TRUE(nextPort);
+  EXPECT_EQ(*nextPort, *port);
+  EXPECT_FALSE(platform::IsStaleSimulatorLink(*nextPort, LinkFolder()));
+  ASSERT_TRUE(next->Signal(SIGTERM));
+  EXPECT_EQ(next->Wait(10000), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(*port)));
 }
 

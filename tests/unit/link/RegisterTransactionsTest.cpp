@@ -130,6 +130,8 @@ TEST_F(RegisterTransactionsTest, AnsweredTransactionSendsItsFrameAndTakesExactly
 TEST_F(RegisterTransactionsTest, SilentDriveCostsTheWaitAndTheFullReadOfTheReplyLength) {
   for (const TransactionCase& c : kTransactions) {
     SCOPED_TRACE(c.name);
+    // Past the late-reply window of the case before, which may have the same shape.
+    DrainLine();
     const int errors = link.framing.Counters.errors;
     const CommResult result = Timed(c.call);
     EXPECT_EQ(result & ~0xFF, kReplyShort);
@@ -245,6 +247,119 @@ TEST_F(RegisterTransactionsTest, ExceptionRepliesNameTheRejectedFunction) {
     EXPECT_EQ(c.call(tx()), c.result);
     DrainLine();
   }
+}
+
+// A drive that answers every request, correctly, 400 ms after it heard it: each reply arrives
+// after the read of its own request has given up.
+class LateReplyTest : public RegisterTransactionsTest {
+ protected:
+  static constexpr int64_t kLateMs = 400;
+
+  LateReplyTest() {
+    line.SetPeer([this](std::span<const uint8_t> bytes, const platform::LineSettings&) {
+      heardAt.push_back(clock.Now());
+      const std::vector<uint8_t> reply = AnswerTo({bytes.begin(), bytes.end()});
+      const bool late = !writesOnTime || bytes[1] == 0x03 || bytes[1] == 0x04;
+      clock.ScheduleAfter(Milliseconds(late ? kLateMs : 0),
+                          [this, reply] { line.TransmitToDevice(reply); });
+    });
+  }
+
+  // Reads answer every register with the first register asked, so data tell whose they are;
+  // writes are echoed.
+  static std::vector<uint8_t> AnswerTo(const std::vector<uint8_t>& request) {
+    if (request[1] == 0x06 || request[1] == 0x10) {
+      return WithCrc({request.begin(), request.begin() + 6});
+    }
+    const uint8_t count = request[5];
+    std::vector<uint8_t> reply = {request[0], request[1], static_cast<uint8_t>(2 * count)};
+    for (uint8_t i = 0; i < count; ++i) {
+      reply.push_back(request[2]);
+      reply.push_back(request[3]);
+    }
+    return WithCrc(reply);
+  }
+
+  std::vector<platform::Duration> heardAt;
+  bool writesOnTime = false;
+};
+
+// Repeated calls of one shape, each asking for something else: none may return the data or the
+// echo of another call. The holding read waits 500 ms, so its replies are not late at all.
+TEST_F(LateReplyTest, NoCallReturnsAnotherRequestsData) {
+  struct Case {
+    const char* name;
+    std::function<CommResult(RegisterTransactions&, int32_t)> call;
+    // The reply frame of a successful call k is call k's own.
+    std::function<bool(const Frame&, int32_t)> ownAnswer;
+    bool answered;
+  };
+  const auto registerAt = [](size_t at) {
+    return [at](const Frame& reply, int32_t k) { return reply.bytes[at] == k; };
+  };
+  const Case cases[] = {
+      {"input reads of one register", [](auto& t, int32_t k) { return t.ReadInputRegisters(k, 1); },
+       registerAt(4), false},
+      {"single writes of one register", [](auto& t, int32_t k) { return t.WriteRegister(42, k); },
+       registerAt(5), false},
+      {"multiple writes",
+       [](auto& t, int32_t k) { return t.WriteRegisters(k, 2, 4, kTargetWords); }, registerAt(3),
+       false},
+      {"holding reads of two registers",
+       [](auto& t, int32_t k) { return t.ReadHoldingRegisters(k, 2); }, registerAt(6), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrainLine();
+    for (int32_t k = 1; k <= 12; ++k) {
+      SCOPED_TRACE(k);
+      const CommResult result = c.call(tx(), k);
+      EXPECT_EQ(result == kCommOk, c.answered);
+      if (result == kCommOk) {
+        EXPECT_TRUE(c.ownAnswer(link.framing.ReplyFrame, k));
+      }
+    }
+  }
+}
+
+// After a state read that got no reply, the next state read is written only when the first
+// one's read time (250 + 7 ms) has passed again since its read ended; a control word goes out at
+// once (and is echoed at once here). Times are when the peer has heard a whole request.
+TEST_F(LateReplyTest, OnlyARequestOfTheSameShapeWaitsOutTheWindow) {
+  writesOnTime = true;
+  DrainLine();
+  const auto start = clock.Now();
+  EXPECT_NE(tx().ReadStateRegister(), kCommOk);
+  const auto readEnded = clock.Now();
+  EXPECT_EQ(readEnded - start, Milliseconds(100 + 250 + 7));
+  ASSERT_EQ(heardAt.size(), 1u);
+  const auto onTheWire = heardAt[0] - start;
+
+  EXPECT_EQ(tx().WriteControlWord(), kCommOk);
+  ASSERT_EQ(heardAt.size(), 2u);
+  EXPECT_EQ(heardAt[1], readEnded + onTheWire);
+
+  const int received = link.framing.Counters.received;
+  EXPECT_NE(tx().ReadInputRegisters(8, 1), kCommOk);  // FC 04 and 7 bytes, as the state read
+  ASSERT_EQ(heardAt.size(), 3u);
+  EXPECT_EQ(heardAt[2], readEnded + Milliseconds(250 + 7) + onTheWire);
+  // The late state reply came meanwhile and was discarded: it did not count as received.
+  EXPECT_EQ(link.framing.Counters.received, received);
+}
+
+// A whole exception reply is the drive's complete answer: the next request of its shape goes at
+// once.
+TEST_F(RegisterTransactionsTest, AnExceptionReplyLeavesNothingToWaitFor) {
+  DrainLine();
+  peer.heard.clear();
+  peer.Answer(WithCrc({0x01, 0x84, 0x02}));
+  const auto start = clock.Now();
+  EXPECT_EQ(tx().ReadStateRegister(), 0x384);
+  const auto failedAt = clock.Now();
+  peer.Answer(WithCrc({0x01, 0x04, 0x02, 0x01, 0x40}));
+  EXPECT_EQ(tx().ReadStateRegister(), kCommOk);
+  ASSERT_EQ(peer.heard.size(), 2u);
+  EXPECT_EQ(peer.heard[1].at - failedAt, peer.heard[0].at - start);
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_F(RtuFramingTest, ReplyQueuedBeforeTheRequestIsDiscarded) {
   EXPECT_EQ(ReplyDataBytes(4), (std::vector<uint8_t>{0x00, 0x2A, 0x00, 0x2B}));
 }
 
-// Each write echo must name the register written; a read of no registers that draws an
+// Each write echo must repeat the register and value written (the first register and quantity
+// of a multiple write); a read of no registers that draws an
 // exception of exactly the expected length is reported as the exception it is.
 TEST_F(RtuFramingTest, WriteEchoAndFullLengthExceptionAreJudgedAgainstTheRequest) {
   struct Case {
@@ -198,6 +199,16 @@ TEST_F(RtuFramingTest, WriteEchoAndFullLengthExceptionAreJudgedAgainstTheRequest
       {"multiple write echo of another first register",
        [&] { framing().SendWriteMultipleRequest(1, 16, 18, 2, 4, values, 0); },
        WithCrc({0x01, 0x10, 0x00, 0x13, 0x00, 0x02}), kBadReply},
+      {"echo of another value", [&] { framing().SendRequest(1, 6, 42, 5, 0); },
+       WithCrc({0x01, 0x06, 0x00, 0x2A, 0x00, 0x04}), kBadReply},
+      {"multiple write echo",
+       [&] { framing().SendWriteMultipleRequest(1, 16, 18, 2, 4, values, 0); },
+       WithCrc({0x01, 0x10, 0x00, 0x12, 0x00, 0x02}), kCommOk},
+      {"multiple write echo of another quantity",
+       [&] { framing().SendWriteMultipleRequest(1, 16, 18, 2, 4, values, 0); },
+       WithCrc({0x01, 0x10, 0x00, 0x12, 0x00, 0x03}), kBadReply},
+      {"echo under another slave address", [&] { framing().SendRequest(1, 6, 42, 5, 0); },
+       WithCrc({0x07, 0x06, 0x00, 0x2A, 0x00, 0x05}), kCommOk},
       {"read echoed as a write", [&] { framing().SendRequest(1, 3, 0, 1, 0); },
        WithCrc({0x01, 0x06, 0x00, 0x00, 0x00, 0x01}), kBadReply},
   };

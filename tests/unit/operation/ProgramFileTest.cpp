@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,49 @@ TEST_F(ProgramFileOnDiskTest, LoadRefusesMissingShortAndFolderPaths) {
   EXPECT_FALSE(LoadProgramFile(Path("short.prg")).has_value());
   EXPECT_FALSE(LoadProgramFile(Path("missing.prg")).has_value());
   EXPECT_FALSE(LoadProgramFile(folder_.string()).has_value());
+}
+
+TEST_F(ProgramFileOnDiskTest, LoadRefusesANegativeWait) {
+  ProgramFileSteps steps{};
+  steps[1] = {.quota = 10, .wait = -1, .enabled = 1};
+  Write("negative.prg", Bytes(EncodeProgramFile(steps)));
+  EXPECT_FALSE(LoadProgramFile(Path("negative.prg")).has_value());
+  steps[1].wait = 0;
+  Write("zero.prg", Bytes(EncodeProgramFile(steps)));
+  EXPECT_TRUE(LoadProgramFile(Path("zero.prg")).has_value());
+}
+
+// A named pipe neither blocks a load (no writer ever comes) nor is replaced by a save.
+TEST_F(ProgramFileOnDiskTest, ANamedPipeIsNeitherReadNorReplaced) {
+  ASSERT_EQ(mkfifo(Path("pipe.prg").c_str(), 0600), 0);
+  EXPECT_FALSE(LoadProgramFile(Path("pipe.prg")).has_value());
+  EXPECT_FALSE(SaveProgramFile(Path("pipe.prg"), ProgramFileSteps{}));
+  EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.prg"));
+  EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+// Saving through a symbolic link replaces the file it names, beside that file, and keeps the
+// link and the file's permissions; a link that leads nowhere is refused.
+TEST_F(ProgramFileOnDiskTest, SaveFollowsASymbolicLink) {
+  fs::create_directory(folder_ / "real");
+  Write("real/p.prg", std::vector<uint8_t>(48, 0x11));
+  fs::permissions(folder_ / "real/p.prg", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(folder_ / "real/p.prg", folder_ / "link.prg");
+  ProgramFileSteps steps{};
+  steps[0] = {.quota = 99, .wait = 3, .enabled = 1};
+
+  ASSERT_TRUE(SaveProgramFile(Path("link.prg"), steps));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.prg"));
+  EXPECT_EQ(Read("real/p.prg"), Bytes(EncodeProgramFile(steps)));
+  EXPECT_EQ(fs::status(folder_ / "real/p.prg").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(EntriesInFolder(), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator{}), 1);
+
+  fs::create_symlink(folder_ / "nowhere.prg", folder_ / "dangling.prg");
+  EXPECT_FALSE(SaveProgramFile(Path("dangling.prg"), steps));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.prg"));
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere.prg"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/SimulatorLinks.h"
 #include "unit/platform/PseudoTerminal.h"
@@ -68,7 +69,12 @@ TEST_F(PortTreeTest, ListsEachSerialDeviceOnceAsFullPath) {
   Link("by-id/usb-Prolific_PL2303-if00-port0", root_ / "elsewhere/ttyUSB9");
   Link("by-id/usb-Gone-if00-port0", root_ / "dev/ttyUSB5");
   Link("sim/kv8-sim-node1", simulatorPort.SlavePath());
+  const auto running = SimulatorLinkLock::Acquire(Path("sim/kv8-sim-node1"));
+  ASSERT_TRUE(running.has_value());
   Link("sim/kv8-sim-stale", "/dev/pts/kv8-no-such-pty");
+  // Left by a simulator that was killed: its terminal exists, since another took its number.
+  Link("sim/kv8-sim-killed", simulatorPort.SlavePath());
+  File("sim/kv8-sim-killed.lock", "12345\n");
 
   PosixSerialSystem system(roots_);
   EXPECT_EQ(Sorted(system.ListPorts()),
@@ -87,10 +93,23 @@ TEST_F(PortTreeTest, ListedSimulatorPortOpens) {
   testing::PseudoTerminal simulatorPort;
   ASSERT_TRUE(simulatorPort.IsOpen());
   Link("sim/kv8-sim-node1", simulatorPort.SlavePath());
+  std::optional<SimulatorLinkLock> running = SimulatorLinkLock::Acquire(Path("sim/kv8-sim-node1"));
+  ASSERT_TRUE(running.has_value());
   PosixSerialSystem system(roots_);
   const std::vector<std::string> ports = system.ListPorts();
   ASSERT_EQ(ports.size(), 1u);
   EXPECT_NE(system.Open(system.DevicePath(ports[0])), nullptr);
+
+  // Once its simulator has gone the link is neither listed nor opened, even typed in full.
+  running.reset();
+  EXPECT_TRUE(system.ListPorts().empty());
+  OpenFailure failure;
+  EXPECT_EQ(system.Open(Path("sim/kv8-sim-node1"), &failure), nullptr);
+  EXPECT_EQ(failure.reason, OpenFailureReason::NoSuchPort);
+  EXPECT_TRUE(IsStaleSimulatorLink(Path("sim/kv8-sim-node1"), Path("sim")));
+  // A link elsewhere without a lock beside it is no simulator's.
+  Link("elsewhere/my-adapter", simulatorPort.SlavePath());
+  EXPECT_FALSE(IsStaleSimulatorLink(Path("elsewhere/my-adapter"), Path("sim")));
 }
 
 TEST(PosixSerialSystemTest, DevicePathKeepsPathsAndPlacesBareNames) {

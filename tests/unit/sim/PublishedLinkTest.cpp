@@ -79,5 +79,28 @@ TEST_F(PublishedLinkTest, ALinkTakenOverByAnotherIsNotRemoved) {
   EXPECT_EQ(fs::read_symlink(path), "/dev/null");
 }
 
+// A simulator ended by SIGKILL leaves its link, and its pseudo-terminal's number may since have
+// gone to another terminal: the link still leads somewhere, but its lock is free. A new simulator
+// removes it and takes the name; a link of a running simulator is left alone.
+TEST_F(PublishedLinkTest, AStaleLinkIsReplacedAndALiveOneKept) {
+  fs::create_directories(Links());
+  const std::string other = (folder_ / "dev" / "pts9").string();
+  std::ofstream(other) << "";
+  fs::create_symlink(other, Links() + "/kv8-sim-0");
+  std::ofstream(Links() + "/kv8-sim-0.lock") << "4242\n";
+  std::string error;
+  auto live = PublishedLink::Publish(target_, std::nullopt, Links(), error);
+  ASSERT_TRUE(live) << error;
+  EXPECT_EQ(live->Path(), Links() + "/kv8-sim-0");
+  EXPECT_EQ(fs::read_symlink(live->Path()), target_);
+  EXPECT_TRUE(platform::IsLiveSimulatorLink(live->Path()));
+
+  auto next = PublishedLink::Publish(other, std::nullopt, Links(), error);
+  ASSERT_TRUE(next) << error;
+  EXPECT_EQ(next->Path(), Links() + "/kv8-sim-1");
+  EXPECT_FALSE(PublishedLink::Publish(other, live->Path(), Links(), error));
+  EXPECT_EQ(fs::read_symlink(live->Path()), target_);
+}
+
 }  // namespace
 }  // namespace kv8::sim

@@ -96,6 +96,8 @@ TEST(SimOptionsTest, RefusesWhatItCannotUse) {
       {"--fault", "badcrc:2"},
       {"--fault", "silent:x0"},
       {"--fault", "delay=abc"},
+      {"--fault", "exception=0"},
+      {"--fault", "exception=256"},
       {"--speed-factor", "0"},
       {"--speed-factor", "nan"},
       {"--alarm", "16"},
@@ -112,6 +114,7 @@ TEST(SimOptionsTest, RefusesWhatItCannotUse) {
 
 TEST(SimOptionsTest, FaultRulesReadTheirParameters) {
   EXPECT_EQ(ParseFaultRule("exception=2")->fault.parameter, 2u);
+  EXPECT_EQ(ParseFaultRule("exception=255")->fault.parameter, 255u);
   EXPECT_EQ(ParseFaultRule("badack=#")->fault.parameter, static_cast<uint32_t>('#'));
   EXPECT_EQ(ParseFaultRule("garbage=5:x1")->count, 1u);
   EXPECT_EQ(ParseFaultRule("noack")->fault.kind, FaultKind::NoAck);

@@ -12,6 +12,7 @@ namespace kv8::tools {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using platform::Milliseconds;
 
 Bytes WithCrc(Bytes frame) {
   const uint16_t crc = link::ModbusCrc16(frame.data(), frame.size());
@@ -111,6 +112,10 @@ const FailedReplyCase kFailedReplies[] = {
      "node 1 on /dev/ttyKV8: the node answered with exception 2: illegal data address\n"},
     {"unnamed_exception", WithCrc({0x01, 0x84, 0x42}), "result 0x00000384\n",
      "the node answered with exception 66\n"},
+    {"exception_with_bad_crc",
+     {0x01, 0x84, 0x02, 0x00, 0x00},
+     "result 0x00000384\n",
+     "/dev/ttyKV8: the reply had a wrong CRC or did not answer the request\n"},
     {"silence", {}, "result 0x00000300\n", "/dev/ttyKV8: no reply\n"},
     {"one_byte", {0x01}, "result 0x00000300\n", "/dev/ttyKV8: no reply\n"},
     {"cut_short",
@@ -173,8 +178,10 @@ TEST_F(CommandRunnerTest, TraceShowsRequestThenReplyWithTimes) {
   ASSERT_NE(request, std::string::npos) << trace;
   ASSERT_NE(echo, std::string::npos) << trace;
   EXPECT_LT(request, echo);
-  // The echo is read after the 100 ms wait.
-  EXPECT_NE(trace.find("     100 ms  RX"), std::string::npos) << trace;
+  // The request goes out once the line has been quiet for 20 ms, the echo is read after the
+  // 100 ms wait.
+  EXPECT_NE(trace.find("      20 ms  TX"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("     120 ms  RX"), std::string::npos) << trace;
 }
 
 TEST_F(CommandRunnerTest, TraceShowsRejectedReplyBytes) {
@@ -184,6 +191,31 @@ TEST_F(CommandRunnerTest, TraceShowsRejectedReplyBytes) {
   EXPECT_NE(trace.find("TX  01 03 00 00 00 2D"), std::string::npos) << trace;
   EXPECT_NE(trace.find("RX rejected  01 83 02"), std::string::npos) << trace;
   EXPECT_EQ(out.str(), "result 0x00000383\n");
+}
+
+// A drive that answers under another address is still heard, as in the tool's window.
+TEST_F(CommandRunnerTest, AReplyFromAnotherSlaveAddressIsAccepted) {
+  reply = [](const Bytes&) { return WithCrc({0x07, 0x04, 0x02, 0x12, 0x34}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 3 1"), kExitSuccess);
+  EXPECT_EQ(out.str(), "input 3 = 4660 (0x1234)\nresult 0x00000000\n");
+}
+
+// What an earlier process left on its way (a late reply of the same shape) arrives after the
+// port opened: it is dropped until the line has been quiet for 20 ms, never read as the answer.
+TEST_F(CommandRunnerTest, BytesArrivingAfterTheOpenAreDroppedUntilTheLineIsQuiet) {
+  const Bytes stale = WithCrc({0x01, 0x04, 0x02, 0x0B, 0xAD});
+  clock.Schedule(Milliseconds(10), [&] { line.TransmitToDevice(stale); });
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x04, 0x02, 0x00, 0x2A}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 3 1"), kExitSuccess);
+  EXPECT_EQ(out.str(), "input 3 = 42 (0x002A)\nresult 0x00000000\n");
+}
+
+// A silent drive may still answer after the read gave up: kv8ctl ends only when that reply can
+// no longer come, so the next kv8ctl on the line never takes it for its own.
+TEST_F(CommandRunnerTest, AnUnansweredRequestIsWaitedOutBeforeTheEnd) {
+  EXPECT_EQ(Run("--port /dev/ttyKV8 read-input 100 2"), kExitFailed);
+  // Quiet line, wait, the read of 9 bytes, and that read time again.
+  EXPECT_EQ(clock.Now(), Milliseconds(20 + 100 + 259 + 259));
 }
 
 }  // namespace
