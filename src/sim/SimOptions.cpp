@@ -227,6 +227,7 @@ port to open on the first line, then serves until interrupted (Ctrl-C or SIGTERM
                       bit stays until a test error reset
   --seed N            seed of the random faults (default fixed)
   --help              this text
+  --version           the version and the git revision it was built from
 )";
 }
 
