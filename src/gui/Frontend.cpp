@@ -8,6 +8,7 @@
 #include "gui/layouts/LayoutKit.h"
 #include "gui/layouts/WindowLayouts.h"
 #include "gui/views/ViewFactory.h"
+#include "gui/views/WindowView.h"
 #include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui {
@@ -71,6 +72,15 @@ Frontend::~Frontend() {
   binder_->Stop();
   mainWindow_.reset();
   views_.Clear();
+}
+
+void Frontend::RememberWindowPlace(std::string_view form, QRect place) {
+  if (auto* view = dynamic_cast<WindowView*>(views_.Find(form, form))) view->RememberPlace(place);
+}
+
+std::optional<QRect> Frontend::WindowPlace(std::string_view form) const {
+  const auto* view = dynamic_cast<const WindowView*>(views_.Find(form, form));
+  return view != nullptr ? view->Place() : std::nullopt;
 }
 
 QWidget* Frontend::Window(std::string_view form) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ class Frontend {
   QMainWindow& MainWindow() { return *mainWindow_; }
   // A window of the model by its name ("Form1", "Form2"), or nullptr.
   QWidget* Window(std::string_view form) const;
+  // An owned window ("Form2") opens the first time where the user left it in an earlier run.
+  void RememberWindowPlace(std::string_view form, QRect place);
+  // Where an owned window is now; none when it has not been shown in this run.
+  std::optional<QRect> WindowPlace(std::string_view form) const;
   // The Qt object of a control, or nullptr.
   QObject* Find(std::string_view form, std::string_view name) const;
   Binder& GetBinder() { return *binder_; }
