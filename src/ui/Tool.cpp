@@ -93,6 +93,7 @@ void Tool::FormClose() {
 
 void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
+  ui::SetWindowTitles(application, value);
   connection.ShowStatus();
 }
 

@@ -31,6 +31,9 @@ constexpr ControlDesign kControls[] = {
     {"CategoryPanel5", K::CategoryPanel, "CategoryPanelGroup1", "Test interno", kCollapsed},
     {"CategoryPanel6", K::CategoryPanel, "CategoryPanelGroup1", "Upgrade Firmware", kCollapsed},
 
+    // Across the top of the work area, on every panel, while the link is lost.
+    {"Label301", K::Label, "", "Collegamento perso: nuovo tentativo a ogni ciclo", kHidden},
+
     // Non-visual components.
     {"Timer_200ms", K::Timer, "", "", kShown},
     {"OpenDialog1", K::OpenDialog, "", "", kShown},
@@ -324,7 +327,7 @@ constexpr ControlDesign kControls[] = {
     {"SpeedButton37", K::SpeedButton, "TabSheet1", "Carica default", kShown},
     {"Label259", K::Label, "TabSheet1", "", kShown},
 
-    // Work panel: the maker's internal encoder test; fixed captions in both languages.
+    // Work panel: the maker's internal encoder test.
     {"Test_Interno", K::Panel, "", "", kShown},
     {"PageControl2", K::PageControl, "Test_Interno", "", kShown},
     {"TabSheet3", K::TabSheet, "PageControl2", "Test interno costruttore", kShown},

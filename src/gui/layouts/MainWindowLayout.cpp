@@ -33,6 +33,15 @@ void ArrangeMainWindow(LayoutKit& kit) {
 
   // One work panel shows at a time; the hidden ones take no room. The window keeps its size
   // whatever a panel holds: a panel larger than the window scrolls.
+  auto* work = new QVBoxLayout;
+  work->setContentsMargins(0, 0, 0, 0);
+  work->setSpacing(0);
+  if (QWidget* banner = kit.Take("Label301")) {
+    // Impossible to overlook on any panel, and gone when the link is back.
+    banner->setStyleSheet(QStringLiteral(
+        "QLabel { background: #C62828; color: white; font-weight: bold; padding: 6px 10px; }"));
+    work->addWidget(banner);
+  }
   auto* scroller = new QScrollArea(client);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
@@ -43,7 +52,8 @@ void ArrangeMainWindow(LayoutKit& kit) {
     if (QWidget* widget = kit.Take(panel)) stack->addWidget(widget, 1);
   }
   scroller->setWidget(panels);
-  columns->addWidget(scroller, 1);
+  work->addWidget(scroller, 1);
+  columns->addLayout(work, 1);
 
   ArrangeSerialPanel(kit);
   ArrangeOperatingPanel(kit);
