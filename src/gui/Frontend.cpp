@@ -44,6 +44,7 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
     }
     kit.PlaceRemaining();
   }
+  if (QWidget* logWindow = Window("Form2")) dialogLanguage_.Follow(*logWindow);
 }
 
 void Frontend::Finish() {

@@ -11,6 +11,7 @@
 #include "forms/ToolLoop.h"
 #include "gui/Binder.h"
 #include "gui/ViewSet.h"
+#include "gui/look/DialogLanguage.h"
 
 namespace kv8::gui {
 
@@ -48,6 +49,7 @@ class Frontend {
   std::unique_ptr<QMainWindow> mainWindow_;
   ViewSet views_;
   std::unique_ptr<Binder> binder_;
+  DialogLanguage dialogLanguage_;
 };
 
 }  // namespace kv8::gui

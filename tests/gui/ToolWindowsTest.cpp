@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -153,6 +155,41 @@ TEST_F(ToolWindowsTest, ANodeIdThatIsNoNumberShowsThePlatformsConversionError) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
   EXPECT_EQ(box->text(), QStringLiteral("'abc' is not a valid integer value"));
+}
+
+// What the "Cancel" button of a Qt file dialog the logic opens reads, without its shortcut mark.
+QString CancelOfAFileDialog(ui::Tool& tool, Frontend& frontend) {
+  tool.loop.Post([&tool] { tool.application.Get("OpenDialog2").Execute(); });
+  QFileDialog* dialog = nullptr;
+  if (!WaitFor([&] {
+        dialog = qobject_cast<QFileDialog*>(frontend.Find("Form1", "OpenDialog2"));
+        return dialog != nullptr && dialog->isVisible();
+      })) {
+    return {};
+  }
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QString text = buttons != nullptr && buttons->button(QDialogButtonBox::Cancel) != nullptr
+                     ? buttons->button(QDialogButtonBox::Cancel)->text()
+                     : QString();
+  dialog->reject();
+  WaitFor([&] { return frontend.Find("Form1", "OpenDialog2") != dialog; });
+  return text.remove(QLatin1Char('&'));
+}
+
+TEST_F(ToolWindowsTest, QtsOwnDialogsSpeakTheCaptionLanguage) {
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Monitor messaggi"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Annulla"));
+
+  QTest::mouseClick(Find("Image23"), Qt::LeftButton);
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Message monitor"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Cancel"));
+
+  QTest::mouseClick(Find("Image22"), Qt::LeftButton);
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Monitor messaggi"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Annulla"));
 }
 
 }  // namespace
