@@ -119,6 +119,8 @@ constexpr CaptionRow kCaptions[] = {
     {"Label156", "TEST ENCODER ASSOLUTO", "ABSOLUTE ENCODER TEST"},
     {"SpeedButton11", "azzera errori", "reset errors"},
     // Firmware upgrade.
+    {"Label302", "Gli altri pannelli restano nascosti fino al riavvio del programma",
+     "The other panels stay hidden until the program is restarted"},
     {"Button4", "Seleziona file da trasferire", "Select file for download"},
     {"Button5", "Trasferisci file", "Download file"},
     {"Label165", "File selezionato :", "Selected file"},

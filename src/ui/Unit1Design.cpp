@@ -398,6 +398,9 @@ constexpr ControlDesign kControls[] = {
 
     // Work panel: firmware upgrade.
     {"Upgrade_Firmware", K::Panel, "", "", kShown},
+    // Entering the panel hides the others for the rest of the run; the panel says so.
+    {"Label302", K::Label, "Upgrade_Firmware",
+     "Gli altri pannelli restano nascosti fino al riavvio del programma", kShown},
     {"GroupBox23", K::GroupBox, "Upgrade_Firmware", "", kShown},
     {"Button4", K::Button, "GroupBox23", "Seleziona file da trasferire", kShown},
     {"Button5", K::Button, "GroupBox23", "Trasferisci file", kShown},
