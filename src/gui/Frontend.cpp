@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "forms/UiEvent.h"
+#include "gui/AboutBox.h"
 #include "gui/layouts/LayoutKit.h"
 #include "gui/layouts/WindowLayouts.h"
 #include "gui/views/ViewFactory.h"
@@ -45,6 +46,8 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
     kit.PlaceRemaining();
   }
   if (QWidget* logWindow = Window("Form2")) dialogLanguage_.Follow(*logWindow);
+  if (auto* about = qobject_cast<QAbstractButton*>(Find(mainWindowName_, "Button300")))
+    OpenAboutBoxOnClick(*about, *mainWindow_);
 }
 
 void Frontend::Finish() {

@@ -11,6 +11,7 @@ constexpr CaptionRow kCaptions[] = {
     {"CategoryPanel4", "Monitor Messaggi", "Message monitor "},
     {"CategoryPanel5", "Test interno", "Internal test"},
     {"CategoryPanel6", "Upgrade Firmware", "Upgrade Firmware"},
+    {"Button300", "Informazioni", "About"},
     // Serial configuration.
     {"GroupBox1", "Impostazioni master", "Master settings    "},
     {"GroupBox2", "Impostazioni slave", "Slave settings    "},

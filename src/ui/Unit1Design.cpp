@@ -34,6 +34,9 @@ constexpr ControlDesign kControls[] = {
     // Across the top of the work area, on every panel, while the link is lost.
     {"Label301", K::Label, "", "Collegamento perso: nuovo tentativo a ogni ciclo", kHidden},
 
+    // Under the navigation: the version, Qt's and the licence.
+    {"Button300", K::Button, "", "Informazioni", kShown},
+
     // Non-visual components.
     {"Timer_200ms", K::Timer, "", "", kShown},
     {"OpenDialog1", K::OpenDialog, "", "", kShown},

@@ -19,6 +19,7 @@
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
 #include "ui/Tool.h"
+#include "version/ProgramVersion.h"
 
 namespace kv8::gui::testing {
 namespace {
@@ -174,6 +175,22 @@ QString CancelOfAFileDialog(ui::Tool& tool, Frontend& frontend) {
   dialog->reject();
   WaitFor([&] { return frontend.Find("Form1", "OpenDialog2") != dialog; });
   return text.remove(QLatin1Char('&'));
+}
+
+TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionAndQt) {
+  QTest::mouseClick(Find("Button300"), Qt::LeftButton);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    box = frontend->MainWindow().findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    return box != nullptr && box->isVisible();
+  }));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni"));
+  EXPECT_TRUE(box->text().contains(QString::fromStdString(version::VersionText())));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(WaitFor([&] {
+    return frontend->MainWindow().findChild<QMessageBox*>(QStringLiteral("AboutBox")) == nullptr;
+  }));
 }
 
 TEST_F(ToolWindowsTest, QtsOwnDialogsSpeakTheCaptionLanguage) {

@@ -19,12 +19,22 @@ void ArrangeMainWindow(LayoutKit& kit) {
   columns->setSpacing(0);
 
   if (QWidget* navigation = kit.Take("CategoryPanelGroup1")) {
-    navigation->setFixedWidth(kNavigationWidthPx);
-    navigation->setAutoFillBackground(true);
-    QPalette palette = navigation->palette();
+    auto* left = new QWidget(client);
+    left->setFixedWidth(kNavigationWidthPx);
+    left->setAutoFillBackground(true);
+    QPalette palette = left->palette();
     palette.setColor(QPalette::Window, QColor(0xE4, 0xE9, 0xEF));
-    navigation->setPalette(palette);
-    columns->addWidget(navigation);
+    left->setPalette(palette);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    navigation->setParent(left);
+    leftColumn->addWidget(navigation, 1);
+    if (QWidget* about = kit.Take("Button300")) {
+      about->setParent(left);
+      leftColumn->addWidget(about, 0, Qt::AlignHCenter);
+      leftColumn->addSpacing(6);
+    }
+    columns->addWidget(left);
     auto* divider = new QFrame(client);
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
