@@ -115,6 +115,9 @@ constexpr CaptionRow kCaptions[] = {
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
     {"SpeedButton37", "Carica default", "Load Default"},
+    {"Label303", "Comando di salvataggio inviato al drive", "Store command sent to the drive"},
+    {"Label304", "Salvataggio non riuscito: errore di comunicazione",
+     "Store failed: communication error"},
     // The maker's encoder test; the error bits and the problem line are values, not captions.
     {"TabSheet3", "Test interno costruttore", "Manufacturer internal test"},
     {"Label156", "TEST ENCODER ASSOLUTO", "ABSOLUTE ENCODER TEST"},

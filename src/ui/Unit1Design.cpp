@@ -329,6 +329,10 @@ constexpr ControlDesign kControls[] = {
     {"SpeedButton8", K::SpeedButton, "TabSheet1", "Salva Parametri", kShown},
     {"SpeedButton37", K::SpeedButton, "TabSheet1", "Carica default", kShown},
     {"Label259", K::Label, "TabSheet1", "", kShown},
+    // The outcome of the last "Salva Parametri", beside the buttons.
+    {"Label303", K::Label, "TabSheet1", "Comando di salvataggio inviato al drive", kHidden},
+    {"Label304", K::Label, "TabSheet1", "Salvataggio non riuscito: errore di comunicazione",
+     kHidden},
 
     // Work panel: the maker's internal encoder test.
     {"Test_Interno", K::Panel, "", "", kShown},
