@@ -49,6 +49,7 @@ SerialPanelControls SerialPanelControls::Find(forms::Application& application) {
       .pcControlBox = application.Get("CheckBox14"),   // "Controllo da PC"
       .statusLine = application.Get("Label260"),       // empty until a connect
       .linkLostNote = application.Get("Label261"),     // "Collegamento perso"
+      .linkLostBanner = application.Get("Label301"),
   };
 }
 
@@ -271,6 +272,7 @@ bool Connection::KeepLinkUp() {
 void Connection::ShowLinkLost(bool lost) {
   const bool shown = state_.status.status == LinkStatus::LinkLost;
   controls_.linkLostNote.SetVisible(lost);
+  controls_.linkLostBanner.SetVisible(lost);
   if (lost == shown) return;
   if (lost) {
     statusBeforeLoss_ = state_.status;

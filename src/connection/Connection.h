@@ -29,8 +29,9 @@ struct SerialPanelControls {
   forms::Control& disconnectButton;
   forms::Control& operatingModel;  // the model above the operating panel
   forms::Control& pcControlBox;
-  forms::Control& statusLine;    // below the buttons: the outcome of connecting, a lost link
-  forms::Control& linkLostNote;  // in the operating panel's traffic box
+  forms::Control& statusLine;      // below the buttons: the outcome of connecting, a lost link
+  forms::Control& linkLostNote;    // in the operating panel's traffic box
+  forms::Control& linkLostBanner;  // across the top of every panel
 
   static SerialPanelControls Find(forms::Application& application);
 };

@@ -8,7 +8,8 @@ namespace kv8::diagnostics {
 struct LogWindowControls {
   forms::Control& viewButton;  // "View Msg" / "Hold Msg"
   forms::Control& saveButton;  // "Start saving " / "STOP SAVING" / "START SAVING"
-  forms::Control& fileDialog;  // an existing .txt file
+  forms::Control& fileDialog;  // a .txt file, new or existing
+  forms::Control& fileNote;    // the last note about the log file
   forms::Control& memo;
   forms::Control& progress;   // 0 to 100
   forms::Control& animation;  // runs while lines are saved

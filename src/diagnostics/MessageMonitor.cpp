@@ -40,6 +40,7 @@ LogWindowControls LogWindowControls::Find(forms::Application& application) {
       .viewButton = application.Get("Form2.SpeedButton1"),   // "View Msg"
       .saveButton = application.Get("Form2.SpeedButton22"),  // "Start saving "
       .fileDialog = application.Get("Form2.OpenDialog3"),
+      .fileNote = application.Get("Form2.Label300"),
       .memo = application.Get("Form2.Memo1"),
       .progress = application.Get("Form2.ProgressBar2"),
       .animation = application.Get("Form2.Animate1"),
@@ -93,7 +94,12 @@ void MessageMonitor::WriteToFile(const TimeOfDay& time, int direction) {
   // A full disk or a vanished medium must not leave the technician believing the session is
   // being recorded.
   StopSaving();
-  controls_.memo.AddLine(language_.messages.MsgLogWriteError);
+  AddFileNote(language_.messages.MsgLogWriteError);
+}
+
+void MessageMonitor::AddFileNote(std::string_view note) {
+  controls_.memo.AddLine(std::string(note));
+  controls_.fileNote.SetCaption(std::string(note));
 }
 
 void MessageMonitor::StopSaving() {
@@ -124,6 +130,7 @@ void MessageMonitor::OpenDialog3CanClose(bool& /*canClose*/) {
   state_.LogFilePath = controls_.fileDialog.FileName();
   controls_.memo.AddLine(std::string(kFileChosen));
   controls_.memo.AddLine(state_.LogFilePath);
+  controls_.fileNote.SetCaption(std::string(kFileChosen) + " " + state_.LogFilePath);
   state_.LogFileChosen = true;
 }
 
@@ -133,14 +140,14 @@ void MessageMonitor::SpeedButton22Click() {
     return;
   }
   if (!state_.LogFileChosen) {
-    controls_.memo.AddLine(std::string(kNoFileChosen));
+    AddFileNote(kNoFileChosen);
     return;
   }
   if (!file_.Open(state_.LogFilePath)) {
-    controls_.memo.AddLine(std::string(kFileOpenFailed));
+    AddFileNote(kFileOpenFailed);
     return;
   }
-  controls_.memo.AddLine(std::string(kFileOpened));
+  AddFileNote(kFileOpened);
   state_.LogSaving = true;
   link_.framing.Counters.transmitted = 0;
   link_.framing.Counters.received = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "connection/Language.h"
 #include "diagnostics/LogFile.h"
@@ -39,6 +40,8 @@ class MessageMonitor {
   void StopSaving();
   void ShowAnimation(bool running);
   void WriteToFile(const TimeOfDay& time, int direction);
+  // A note about the log file goes to the memo and stays in the status line below it.
+  void AddFileNote(std::string_view note);
 
   link::Link& link_;
   const connection::Language& language_;

@@ -2,11 +2,12 @@
 
 namespace kv8::drive {
 
-void PulseControlBit(link::RegisterTransactions& transactions, uint16_t controlBit) {
+link::CommResult PulseControlBit(link::RegisterTransactions& transactions, uint16_t controlBit) {
   transactions.ControlWord |= controlBit;
-  transactions.WriteControlWord();
+  link::CommResult result = transactions.WriteControlWord();
   transactions.ControlWord &= ~uint32_t{controlBit};
-  transactions.WriteControlWord();
+  result |= transactions.WriteControlWord();
+  return result;
 }
 
 }  // namespace kv8::drive

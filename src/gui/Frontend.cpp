@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "forms/UiEvent.h"
+#include "gui/AboutBox.h"
 #include "gui/layouts/LayoutKit.h"
 #include "gui/layouts/WindowLayouts.h"
 #include "gui/views/ViewFactory.h"
+#include "gui/views/WindowView.h"
 #include "gui/widgets/HoldButton.h"
 
 namespace kv8::gui {
@@ -44,6 +46,9 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
     }
     kit.PlaceRemaining();
   }
+  if (QWidget* logWindow = Window("Form2")) dialogLanguage_.Follow(*logWindow);
+  if (auto* about = qobject_cast<QAbstractButton*>(Find(mainWindowName_, "Button300")))
+    OpenAboutBoxOnClick(*about, *mainWindow_);
 }
 
 bool Frontend::Finish() {
@@ -69,6 +74,15 @@ Frontend::~Frontend() {
   binder_->Stop();
   mainWindow_.reset();
   views_.Clear();
+}
+
+void Frontend::RememberWindowPlace(std::string_view form, QRect place) {
+  if (auto* view = dynamic_cast<WindowView*>(views_.Find(form, form))) view->RememberPlace(place);
+}
+
+std::optional<QRect> Frontend::WindowPlace(std::string_view form) const {
+  const auto* view = dynamic_cast<const WindowView*>(views_.Find(form, form));
+  return view != nullptr ? view->Place() : std::nullopt;
 }
 
 QWidget* Frontend::Window(std::string_view form) const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "forms/ToolLoop.h"
 #include "gui/Binder.h"
 #include "gui/ViewSet.h"
+#include "gui/look/DialogLanguage.h"
 
 namespace kv8::gui {
 
@@ -32,6 +35,10 @@ class Frontend {
   QMainWindow& MainWindow() { return *mainWindow_; }
   // A window of the model by its name ("Form1", "Form2"), or nullptr.
   QWidget* Window(std::string_view form) const;
+  // An owned window ("Form2") opens the first time where the user left it in an earlier run.
+  void RememberWindowPlace(std::string_view form, QRect place);
+  // Where an owned window is now; none when it has not been shown in this run.
+  std::optional<QRect> WindowPlace(std::string_view form) const;
   // The Qt object of a control, or nullptr.
   QObject* Find(std::string_view form, std::string_view name) const;
   Binder& GetBinder() { return *binder_; }
@@ -43,6 +50,7 @@ class Frontend {
   std::unique_ptr<QMainWindow> mainWindow_;
   ViewSet views_;
   std::unique_ptr<Binder> binder_;
+  DialogLanguage dialogLanguage_;
 };
 
 }  // namespace kv8::gui

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/PosixSerialSystem.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Tool.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -185,6 +188,17 @@ class Tour {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  if (kv8::version::AsksForVersion(given)) {
+    kv8::version::PrintVersion(std::cout, "kv8-screenshot");
+    return 0;
+  }
+  if (std::ranges::find(given, "--help") != given.end()) {
+    std::cout << "usage: kv8-screenshot OUTDIR [PORT]\n"
+                 "Saves a picture of every panel, in both languages, of the tool connected to\n"
+                 "the drive on PORT (a running kv8-sim).\n";
+    return 0;
+  }
   kv8::platform::IgnoreBrokenPipe();
   QApplication application(argc, argv);
   const QStringList arguments = QApplication::arguments();

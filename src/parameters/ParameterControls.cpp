@@ -133,6 +133,8 @@ ParameterPanelControls ParameterPanelControls::Find(forms::Application& applicat
       .softLimitMinus = application.Get("Label67"),  // "FC SW-"
       .directionBox = directionBox,
       .entryHint = application.Get("Label259"),  // below the buttons, empty until a refusal
+      .storeSent = application.Get("Label303"),
+      .storeFailed = application.Get("Label304"),
   };
 }
 

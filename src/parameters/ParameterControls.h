@@ -26,7 +26,9 @@ struct ParameterPanelControls {
   forms::Control& softLimitPlus;
   forms::Control& softLimitMinus;
   forms::Control& directionBox;
-  forms::Control& entryHint;  // why the last entry was refused
+  forms::Control& entryHint;    // why the last entry was refused
+  forms::Control& storeSent;    // the store command reached the drive
+  forms::Control& storeFailed;  // the store command failed on the line
 
   static ParameterPanelControls Find(forms::Application& application);
 };

@@ -225,7 +225,11 @@ void ParameterPanel::ComboBox8Click() {
 }
 
 void ParameterPanel::SpeedButton8Click() {
-  drive::PulseControlBit(link_.transactions, drive::control::kStoreParameters);
+  const link::CommResult result =
+      drive::PulseControlBit(link_.transactions, drive::control::kStoreParameters);
+  // Whether the command went out; what the drive's flash made of it shows in its alarms.
+  controls_.storeSent.SetVisible(result == link::kCommOk);
+  controls_.storeFailed.SetVisible(result != link::kCommOk);
   clock_.Sleep(platform::Milliseconds(kFlashWaitMs));
 }
 

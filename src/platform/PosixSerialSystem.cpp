@@ -69,10 +69,20 @@ class PortCollector {
     if (error || !seen_.insert(real.string()).second) return;
     ports_.push_back(shown.string());
   }
+  // A second, stable name of a device (a USB adapter's by-id link), shown beside its tty name:
+  // the tty name changes with the order adapters are plugged in, this one does not.
+  void AddStableName(const fs::path& link) {
+    std::error_code error;
+    // Only a link is a second name; anything else there is the device itself, listed already.
+    if (!fs::is_symlink(link, error) || !fs::exists(link, error)) return;
+    if (!stableNames_.insert(link.string()).second) return;
+    ports_.push_back(link.string());
+  }
   std::vector<std::string> Take() { return std::move(ports_); }
 
  private:
   std::set<std::string> seen_;
+  std::set<std::string> stableNames_;
   std::vector<std::string> ports_;
 };
 
@@ -104,12 +114,15 @@ std::vector<std::string> PosixSerialSystem::ListPorts() {
       ports.Add(deviceFolder / name, deviceFolder / name);
     }
   }
-  // by-id links name USB adapters by their serial number; shown as the device they lead to.
+  // by-id links name USB adapters by their serial number: listed under that name and, once, as
+  // the device they lead to.
   const fs::path byIdFolder(roots_.byIdFolder);
   for (const std::string& name : SortedEntryNames(byIdFolder)) {
     std::error_code error;
     const fs::path real = fs::canonical(byIdFolder / name, error);
-    if (!error) ports.Add(real, real);
+    if (error) continue;
+    ports.Add(real, real);
+    ports.AddStableName(byIdFolder / name);
   }
   // A running simulated drive publishes links to its pseudo-terminals. A link left behind by a
   // simulator that has ended is skipped even when it leads somewhere: its pseudo-terminal's

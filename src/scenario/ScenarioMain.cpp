@@ -6,6 +6,7 @@
 
 #include "platform/TerminationSignals.h"
 #include "scenario/ScenarioRunner.h"
+#include "version/ProgramVersion.h"
 
 int main(int argc, char** argv) {
   kv8::platform::IgnoreBrokenPipe();
@@ -16,7 +17,11 @@ int main(int argc, char** argv) {
     if (arg == "--trace") {
       trace = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: kv8-scenario [--trace] FILE...\n";
+      std::cout
+          << "usage: kv8-scenario [--trace] FILE...\n       kv8-scenario --help | --version\n";
+      return 0;
+    } else if (arg == "--version") {
+      kv8::version::PrintVersion(std::cout, "kv8-scenario");
       return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "kv8-scenario: unknown option " << arg

@@ -15,6 +15,7 @@
 #include "sim/PtyServer.h"
 #include "sim/PublishedLink.h"
 #include "sim/SimOptions.h"
+#include "version/ProgramVersion.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ int Serve(const kv8::sim::SimOptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (kv8::version::AsksForVersion(arguments)) {
+    kv8::version::PrintVersion(std::cout, "kv8-sim");
+    return 0;
+  }
   const kv8::sim::SimOptionsResult parsed = kv8::sim::ParseSimOptions(arguments);
   if (!parsed.error.empty()) {
     std::cerr << "kv8-sim: " << parsed.error << "\n\n" << kv8::sim::SimUsage();

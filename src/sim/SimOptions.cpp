@@ -229,6 +229,7 @@ power-cycles the drive: a second of silence, then the drive as at power-on.
                       bit stays until a test error reset
   --seed N            seed of the random faults (default fixed)
   --help              this text
+  --version           the version and the git revision it was built from
 )";
 }
 

@@ -240,6 +240,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string UsageText() {
   return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
          "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
+         "       kv8ctl --help | --version\n"
          "commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
          "  read-input FIRST COUNT          read input registers (function 04)\n"

@@ -8,10 +8,15 @@
 #include "platform/TerminationSignals.h"
 #include "tools/CommandLine.h"
 #include "tools/CommandRunner.h"
+#include "version/ProgramVersion.h"
 
 int main(int argc, char** argv) {
   kv8::platform::IgnoreBrokenPipe();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (kv8::version::AsksForVersion(arguments)) {
+    kv8::version::PrintVersion(std::cout, "kv8ctl");
+    return kv8::tools::kExitSuccess;
+  }
   const kv8::tools::ParsedCommandLine parsed = kv8::tools::ParseCommandLine(arguments);
   if (parsed.helpRequested) {
     std::cout << kv8::tools::UsageText();

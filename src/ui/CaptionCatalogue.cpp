@@ -9,8 +9,9 @@ constexpr CaptionRow kCaptions[] = {
     {"CategoryPanel2", "Modalità operativa", "Operative mode    "},
     {"CategoryPanel3", "Parametri", "Parameter"},
     {"CategoryPanel4", "Monitor Messaggi", "Message monitor "},
-    {"CategoryPanel5", "Test interno", "Test interno"},
+    {"CategoryPanel5", "Test interno", "Internal test"},
     {"CategoryPanel6", "Upgrade Firmware", "Upgrade Firmware"},
+    {"Button300", "Informazioni", "About"},
     // Serial configuration.
     {"GroupBox1", "Impostazioni master", "Master settings    "},
     {"GroupBox2", "Impostazioni slave", "Slave settings    "},
@@ -38,12 +39,25 @@ constexpr CaptionRow kCaptions[] = {
     {"Label55", "Temperatura motore", "Motor temperature"},
     {"Label20", "Tensione:", "Voltage:"},
     {"Label57", "Corrente:", "Current:"},
+    // Operating mode: estimates.
+    {"GroupBox17", "Simulazioni", "Simulations"},
+    {"Label72", "Coppia motore", "Motor torque"},
+    {"Label104", "Potenza motore", "Motor power"},
+    {"Label106", "I erogata alimentatore[mA]", "Power supply current[mA]"},
+    {"Label69", "Potenza erogata", "Power delivered"},
+    {"Label91", "V_fase_fase", "V_phase_phase"},
+    {"Label118", "Stima corrente motore", "Motor current estimate"},
+    {"Label126", "Stima corrente fase ", "Phase current estimate "},
+    // Operating mode: the maker's reserved data.
+    {"GroupBox25", "Dati riservati costruttore", "Manufacturer reserved data"},
     // Operating mode: traffic.
     {"GroupBox5", "Messaggi", "Messages"},
-    {"Label15", "Trasmessi", "Trasmitted"},
+    {"Label15", "Trasmessi", "Transmitted"},
     {"Label54", "Ricevuti", "Received"},
     {"Label59", "Errori", "Errors"},
     {"Label261", "Collegamento perso", "Link lost"},
+    {"Label301", "Collegamento perso: nuovo tentativo a ogni ciclo",
+     "Link lost: retrying on every tick"},
     // Operating mode: state.
     {"GroupBox13", "Stato", "State"},
     {"Label3", "Drive abilitato", "Drive enabled"},
@@ -96,12 +110,21 @@ constexpr CaptionRow kCaptions[] = {
     {"Label37", "Tempo asse in toll.[ms]:", "Pos. window time[ms]:"},
     {"Label43", "Kp........................:", "      Kp (position loop) :"},
     {"Label47", "Ki........................:", "      Ki (position loop) :"},
-    {"Label176", "Ampiezza step jog[imp]:", "Jog step lenght[pulses]:"},
+    {"Label176", "Ampiezza step jog[imp]:", "Jog step length[pulses]:"},
     {"Label66", "FC SW+", "SW LS+"},
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
     {"SpeedButton37", "Carica default", "Load Default"},
+    {"Label303", "Comando di salvataggio inviato al drive", "Store command sent to the drive"},
+    {"Label304", "Salvataggio non riuscito: errore di comunicazione",
+     "Store failed: communication error"},
+    // The maker's encoder test; the error bits and the problem line are values, not captions.
+    {"TabSheet3", "Test interno costruttore", "Manufacturer internal test"},
+    {"Label156", "TEST ENCODER ASSOLUTO", "ABSOLUTE ENCODER TEST"},
+    {"SpeedButton11", "azzera errori", "reset errors"},
     // Firmware upgrade.
+    {"Label302", "Gli altri pannelli restano nascosti fino al riavvio del programma",
+     "The other panels stay hidden until the program is restarted"},
     {"Button4", "Seleziona file da trasferire", "Select file for download"},
     {"Button5", "Trasferisci file", "Download file"},
     {"Label165", "File selezionato :", "Selected file"},
@@ -110,6 +133,10 @@ constexpr CaptionRow kCaptions[] = {
     {"Label175", "Trasferimento completato con successo",
      "UPGRADE INSTALLATION COMPLETED SUCCESSFULLY"},
     {"Label182", "Chiudere e rilanciare il programma", "Restart the program"},
+};
+
+constexpr CaptionRow kWindowTitles[] = {
+    {"Form2", "Monitor messaggi", "Message monitor"},
 };
 
 const MessageRow kMessages[] = {
@@ -154,6 +181,10 @@ const MessageRow kMessages[] = {
 
 std::span<const CaptionRow> CaptionCatalogue() {
   return kCaptions;
+}
+
+std::span<const CaptionRow> WindowTitleCatalogue() {
+  return kWindowTitles;
 }
 
 std::span<const MessageRow> MessageCatalogue() {

@@ -19,6 +19,9 @@ struct CaptionRow {
 // Every language-dependent caption of the main window, in the order of its boxes.
 std::span<const CaptionRow> CaptionCatalogue();
 
+// The titles of the windows other than the main one; `control` names the window.
+std::span<const CaptionRow> WindowTitleCatalogue();
+
 using connection::LanguageMessages;
 
 struct MessageRow {

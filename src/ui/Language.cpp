@@ -16,4 +16,13 @@ void SetLanguage(forms::Form& form1, Language& language, int32_t value) {
   }
 }
 
+void SetWindowTitles(forms::Application& application, int32_t value) {
+  if (value != kItalian && value != kEnglish) return;
+  for (const auto& row : WindowTitleCatalogue()) {
+    application.GetForm(row.control)
+        .Self()
+        .SetCaption(std::string(value == kItalian ? row.italian : row.english));
+  }
+}
+
 }  // namespace kv8::ui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "forms/Application.h"
 #include "forms/Form.h"
 #include "ui/CaptionCatalogue.h"
 
@@ -14,5 +15,8 @@ using connection::Language;
 // Stores `value` in UiLanguage; 1 sets every catalogued caption of the main window and every
 // message to its Italian text, 2 to its English text; any other value changes nothing else.
 void SetLanguage(forms::Form& form1, Language& language, int32_t value);
+
+// Gives the other windows their titles in the language `value` (1 Italian, 2 English).
+void SetWindowTitles(forms::Application& application, int32_t value);
 
 }  // namespace kv8::ui

@@ -123,6 +123,7 @@ void Tool::DriveCameBack() {
 
 void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
+  ui::SetWindowTitles(application, value);
   connection.ShowStatus();
 }
 

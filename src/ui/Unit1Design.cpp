@@ -31,6 +31,12 @@ constexpr ControlDesign kControls[] = {
     {"CategoryPanel5", K::CategoryPanel, "CategoryPanelGroup1", "Test interno", kCollapsed},
     {"CategoryPanel6", K::CategoryPanel, "CategoryPanelGroup1", "Upgrade Firmware", kCollapsed},
 
+    // Across the top of the work area, on every panel, while the link is lost.
+    {"Label301", K::Label, "", "Collegamento perso: nuovo tentativo a ogni ciclo", kHidden},
+
+    // Under the navigation: the version, Qt's and the licence.
+    {"Button300", K::Button, "", "Informazioni", kShown},
+
     // Non-visual components.
     {"Timer_200ms", K::Timer, "", "", kShown},
     {"OpenDialog1", K::OpenDialog, "", "", kShown},
@@ -324,8 +330,12 @@ constexpr ControlDesign kControls[] = {
     {"SpeedButton8", K::SpeedButton, "TabSheet1", "Salva Parametri", kShown},
     {"SpeedButton37", K::SpeedButton, "TabSheet1", "Carica default", kShown},
     {"Label259", K::Label, "TabSheet1", "", kShown},
+    // The outcome of the last "Salva Parametri", beside the buttons.
+    {"Label303", K::Label, "TabSheet1", "Comando di salvataggio inviato al drive", kHidden},
+    {"Label304", K::Label, "TabSheet1", "Salvataggio non riuscito: errore di comunicazione",
+     kHidden},
 
-    // Work panel: the maker's internal encoder test; fixed captions in both languages.
+    // Work panel: the maker's internal encoder test.
     {"Test_Interno", K::Panel, "", "", kShown},
     {"PageControl2", K::PageControl, "Test_Interno", "", kShown},
     {"TabSheet3", K::TabSheet, "PageControl2", "Test interno costruttore", kShown},
@@ -396,6 +406,9 @@ constexpr ControlDesign kControls[] = {
 
     // Work panel: firmware upgrade.
     {"Upgrade_Firmware", K::Panel, "", "", kShown},
+    // Entering the panel hides the others for the rest of the run; the panel says so.
+    {"Label302", K::Label, "Upgrade_Firmware",
+     "Gli altri pannelli restano nascosti fino al riavvio del programma", kShown},
     {"GroupBox23", K::GroupBox, "Upgrade_Firmware", "", kShown},
     {"Button4", K::Button, "GroupBox23", "Seleziona file da trasferire", kShown},
     {"Button5", K::Button, "GroupBox23", "Trasferisci file", kShown},

@@ -1,5 +1,5 @@
 // The message log window TForm2, as the designer left it; its captions are the same in both
-// languages.
+// languages. Its file dialog saves: the log is usually written to a new file.
 #include "ui/DesignExtras.h"
 #include "ui/Unit2.h"
 
@@ -15,12 +15,14 @@ constexpr ControlDesign kControls[] = {
     {"SpeedButton1", K::SpeedButton, "", "View Msg", kShown},
     {"SpeedButton9", K::SpeedButton, "", "Save to file", kShown},
     {"SpeedButton22", K::SpeedButton, "", "Start saving ", kShown},
-    {"OpenDialog3", K::OpenDialog, "", "", kShown},
+    {"OpenDialog3", K::SaveDialog, "", "", kShown},
     {"Memo1", K::Memo, "", "", kShown},
     {"Label1", K::Label, "", "0", kShown},
     {"ProgressBar2", K::ProgressBar, "", "", kShown},
     {"Label2", K::Label, "", "100", kShown},
     {"Animate1", K::Animate, "", "", kHidden},  // the system's file-copy animation
+    // The last note about the log file, which the traffic in the memo would scroll away.
+    {"Label300", K::Label, "", "", kShown},
 };
 
 constexpr RangeDesign kRanges[] = {
@@ -28,7 +30,7 @@ constexpr RangeDesign kRanges[] = {
 };
 
 constexpr DialogDesign kDialogs[] = {
-    {"OpenDialog3", ".txt", "*.txt", ".txt|*.txt", "c:", true, false},
+    {"OpenDialog3", ".txt", "*.txt", ".txt|*.txt", "c:", false, true},
 };
 
 }  // namespace

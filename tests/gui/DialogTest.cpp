@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/FrontendFixture.h"
 
@@ -55,24 +57,27 @@ bool TypeFileName(QFileDialog& dialog, const QString& path) {
 
 class FileDialogTest : public FrontendFixture {
  protected:
-  // Opens the firmware image dialog as the logic does: it returns at once; the answer comes later.
-  QFileDialog* OpenByTheLogic() {
-    loop.Post([this] {
-      model.Get("OpenDialog2")
-          .Execute(
-              [this](const std::string& path) {
-                std::lock_guard lock(mutex);
-                answer = "accepted " + path;
-              },
-              [this] {
-                std::lock_guard lock(mutex);
-                answer = "cancelled";
-              });
+  // Opens a file dialog (the firmware image's unless named) as the logic does: it returns at
+  // once; the answer comes later.
+  QFileDialog* OpenByTheLogic(std::string_view name = "OpenDialog2",
+                              std::string_view form = "Form1") {
+    const std::string qualified =
+        form == "Form1" ? std::string(name) : std::string(form) + "." + std::string(name);
+    loop.Post([this, qualified] {
+      model.Get(qualified).Execute(
+          [this](const std::string& path) {
+            std::lock_guard lock(mutex);
+            answer = "accepted " + path;
+          },
+          [this] {
+            std::lock_guard lock(mutex);
+            answer = "cancelled";
+          });
     });
     // The dialog is made when the logic opens it.
     QFileDialog* dialog = nullptr;
     const bool shown = WaitFor([&] {
-      dialog = Find<QFileDialog>("OpenDialog2");
+      dialog = Find<QFileDialog>(name, form);
       return dialog != nullptr && dialog->isVisible();
     });
     return shown ? dialog : nullptr;
@@ -106,6 +111,26 @@ TEST_F(FileDialogTest, AcceptingAFileHandsItsPathToTheLogic) {
   EXPECT_EQ(*Answer(), "accepted " + image.toStdString());
   EXPECT_FALSE(OnToolThread(loop, [this] { return model.Get("OpenDialog2").DialogOpen(); }));
   EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));  // closed by the logic, and gone
+}
+
+// Saving the traffic is usually to a new file: the log window's dialog takes a name that does
+// not exist yet, adds the .txt the user left out, and asks before overwriting a file.
+TEST_F(FileDialogTest, TheLogDialogAcceptsANewNameWithItsDefaultExtension) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  BuildAndRun();
+
+  QPointer<QFileDialog> dialog = OpenByTheLogic("OpenDialog3", "Form2");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+  EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
+  ASSERT_TRUE(TypeFileName(*dialog, folder.filePath(QStringLiteral("session"))));
+  static_cast<QDialog*>(dialog)->accept();  // the dialog's own check of the choice runs
+  ASSERT_TRUE(WaitFor([&] { return Answer().has_value(); }));
+  EXPECT_EQ(*Answer(), "accepted " + folder.filePath(QStringLiteral("session.txt")).toStdString());
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("session.txt"))));
 }
 
 TEST_F(FileDialogTest, CancellingTellsTheLogic) {

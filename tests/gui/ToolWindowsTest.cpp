@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -18,6 +20,7 @@
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
 #include "ui/Tool.h"
+#include "version/ProgramVersion.h"
 
 namespace kv8::gui::testing {
 namespace {
@@ -169,6 +172,57 @@ TEST_F(ToolWindowsTest, ANodeIdThatIsNoNumberShowsThePlatformsConversionError) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
   EXPECT_EQ(box->text(), QStringLiteral("'abc' is not a valid integer value"));
+}
+
+// What the "Cancel" button of a Qt file dialog the logic opens reads, without its shortcut mark.
+QString CancelOfAFileDialog(ui::Tool& tool, Frontend& frontend) {
+  tool.loop.Post([&tool] { tool.application.Get("OpenDialog2").Execute(); });
+  QFileDialog* dialog = nullptr;
+  if (!WaitFor([&] {
+        dialog = qobject_cast<QFileDialog*>(frontend.Find("Form1", "OpenDialog2"));
+        return dialog != nullptr && dialog->isVisible();
+      })) {
+    return {};
+  }
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  QString text = buttons != nullptr && buttons->button(QDialogButtonBox::Cancel) != nullptr
+                     ? buttons->button(QDialogButtonBox::Cancel)->text()
+                     : QString();
+  dialog->reject();
+  WaitFor([&] { return frontend.Find("Form1", "OpenDialog2") != dialog; });
+  return text.remove(QLatin1Char('&'));
+}
+
+TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionAndQt) {
+  QTest::mouseClick(Find("Button300"), Qt::LeftButton);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    box = frontend->MainWindow().findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    return box != nullptr && box->isVisible();
+  }));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni"));
+  EXPECT_TRUE(box->text().contains(QString::fromStdString(version::VersionText())));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(WaitFor([&] {
+    return frontend->MainWindow().findChild<QMessageBox*>(QStringLiteral("AboutBox")) == nullptr;
+  }));
+}
+
+TEST_F(ToolWindowsTest, QtsOwnDialogsSpeakTheCaptionLanguage) {
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Monitor messaggi"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Annulla"));
+
+  QTest::mouseClick(Find("Image23"), Qt::LeftButton);
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Message monitor"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Cancel"));
+
+  QTest::mouseClick(Find("Image22"), Qt::LeftButton);
+  EXPECT_TRUE(
+      WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Monitor messaggi"; }));
+  EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Annulla"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ void ArrangeFirmwarePanel(LayoutKit& kit) {
   QVBoxLayout* column = kit.Column("Upgrade_Firmware");
   if (column == nullptr) return;
   column->setContentsMargins(0, 0, 0, 0);
+  if (QWidget* hiddenPanels = kit.Take("Label302")) column->addWidget(hiddenPanels);
   if (QWidget* file = kit.Take("GroupBox23")) {
     QGridLayout* grid = kit.Grid("GroupBox23", kFileRows);
     grid->setColumnStretch(2, 1);

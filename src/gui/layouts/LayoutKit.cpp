@@ -169,6 +169,13 @@ void MakeReadOut(QLabel* label, const QString& widest) {
                          2 * (kReadOutPaddingPx + label->frameWidth()) + 2);
 }
 
+void KeepRoomWhenHidden(QWidget* widget) {
+  if (widget == nullptr) return;
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
 void MakeMonospace(QWidget* widget) {
   if (widget == nullptr) return;
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -79,5 +79,7 @@ void MakeBold(QWidget* widget);
 // A value shown in a sunken read-out, at least as wide as `widest`.
 void MakeReadOut(QLabel* label, const QString& widest);
 void MakeMonospace(QWidget* widget);
+// A control that comes and goes keeps its room while hidden, so that its neighbours never move.
+void KeepRoomWhenHidden(QWidget* widget);
 
 }  // namespace kv8::gui

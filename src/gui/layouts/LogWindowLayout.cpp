@@ -1,5 +1,5 @@
 // The message log window: the three buttons and the animation, the memo, and the progress bar
-// between its two end labels.
+// between its two end labels, and under it the status line with the last note about the log file.
 #include "gui/layouts/LayoutKit.h"
 #include "gui/layouts/WindowLayouts.h"
 
@@ -35,6 +35,7 @@ void ArrangeLogWindow(LayoutKit& kit) {
   if (QWidget* bar = kit.Take("ProgressBar2")) progress->addWidget(bar, 1);
   if (QWidget* high = kit.Take("Label2")) progress->addWidget(high);
   column->addLayout(progress);
+  if (QWidget* note = kit.Take("Label300")) column->addWidget(note);
 }
 
 }  // namespace kv8::gui

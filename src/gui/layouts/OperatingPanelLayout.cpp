@@ -133,6 +133,9 @@ void ArrangeOperatingPanel(LayoutKit& kit) {
   commands->addLayout(programButtons);
   if (QWidget* program = kit.Take("GroupBox16")) {
     Tighten(kit.Grid("GroupBox16", kProgramRows));
+    // The "->" of the running step comes and goes; the edit columns stay put.
+    for (std::string_view marker : {"Label79", "Label82", "Label83", "Label98"})
+      KeepRoomWhenHidden(kit.Widget<QWidget>(marker));
     commands->addWidget(program);
   }
   commands->addStretch(1);

@@ -142,6 +142,9 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
+  for (std::string_view outcome : {"Label303", "Label304"}) {
+    if (QWidget* label = kit.Take(outcome)) right->addWidget(label);
+  }
   // Why the last typed value was refused; empty otherwise.
   if (QWidget* hint = kit.Take("Label259")) right->addWidget(hint);
   right->addStretch(1);

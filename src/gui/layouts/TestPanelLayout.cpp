@@ -126,6 +126,8 @@ void ArrangeTestPanel(LayoutKit& kit) {
   if (auto* duty = kit.Widget<QWidget>("Edit21")) duty->setFixedWidth(72);
 
   AlignSensorColumns(kit);
+  // "azzera errori" stays where it is when the problem line comes or goes.
+  KeepRoomWhenHidden(kit.Widget<QWidget>("Label258"));
 }
 
 }  // namespace kv8::gui

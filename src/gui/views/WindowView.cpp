@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QScreen>
+#include <algorithm>
 
 namespace kv8::gui {
 
@@ -46,6 +48,7 @@ void WindowView::Render(Property property, const forms::PropertyValue& value) {
       break;
     case Property::Visible:
       if (AsBool(value)) {
+        PlaceOnFirstShow();
         window_->show();
       } else if (main_) {
         window_->close();  // the logic closes the main window: the program ends
@@ -62,16 +65,58 @@ void WindowView::Render(Property property, const forms::PropertyValue& value) {
     }
     case Property::Left:
     case Property::Top:
-      // The main window goes where the window manager puts it; the others where the logic says.
-      if (!main_) {
-        const int left = ModelValue(Property::Left) ? AsInt(*ModelValue(Property::Left)) : 0;
-        const int top = ModelValue(Property::Top) ? AsInt(*ModelValue(Property::Top)) : 0;
-        window_->move(left, top);
-      }
+      // The main window goes where the window manager puts it; the others where the logic says,
+      // counted from the main window's right edge, so that they never cover its navigation.
+      if (!main_ && shown_ && !rememberedPlace_) MoveBesideOwner();
       break;
     default:
       ControlView::Render(property, value);
   }
+}
+
+std::optional<QRect> WindowView::Place() const {
+  if (!shown_ || window_.isNull()) return std::nullopt;
+  return QRect(window_->pos(), window_->size());
+}
+
+void WindowView::PlaceOnFirstShow() {
+  if (main_ || shown_) return;
+  shown_ = true;
+  // Later openings find the window where the user left it.
+  if (rememberedPlace_) {
+    window_->resize(rememberedPlace_->size());
+    MoveOnScreen(rememberedPlace_->topLeft());
+  } else {
+    MoveBesideOwner();
+  }
+}
+
+void WindowView::MoveBesideOwner() {
+  const int left = ModelValue(Property::Left) ? AsInt(*ModelValue(Property::Left)) : 0;
+  const int top = ModelValue(Property::Top) ? AsInt(*ModelValue(Property::Top)) : 0;
+  const QWidget* owner = window_->parentWidget();
+  if (owner == nullptr) {
+    window_->move(left, top);
+    return;
+  }
+  const QRect ownerFrame = owner->frameGeometry();
+  MoveOnScreen(QPoint(ownerFrame.right() + 1 + left, ownerFrame.top() + top));
+}
+
+void WindowView::MoveOnScreen(QPoint place) {
+  // On a screen too small for both windows (or another screen than last time) the window
+  // overlaps the main window rather than leaving the screen.
+  const QWidget* anchor =
+      window_->parentWidget() != nullptr ? window_->parentWidget() : window_.data();
+  if (const QScreen* screen = anchor->screen()) {
+    const QRect available = screen->availableGeometry();
+    const QSize frame = window_->frameGeometry().size();
+    place.setX(std::clamp(place.x(), available.left(),
+                          std::max(available.left(), available.right() + 1 - frame.width())));
+    place.setY(std::clamp(place.y(), available.top(),
+                          std::max(available.top(), available.bottom() + 1 - frame.height())));
+  }
+  window_->move(place);
 }
 
 }  // namespace kv8::gui

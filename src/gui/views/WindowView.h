@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
 #include "forms/Control.h"
 #include "gui/ControlView.h"
@@ -22,14 +24,26 @@ class WindowView final : public ControlView {
     return property == forms::Property::Visible;
   }
 
+  // An owned window opens here the first time instead of where the logic places it: where the
+  // user left it in an earlier run.
+  void RememberPlace(QRect frame) { rememberedPlace_ = frame; }
+  // Where the window is now; none for a window that has not been shown in this run.
+  std::optional<QRect> Place() const;
+
  protected:
   void Render(forms::Property property, const forms::PropertyValue& value) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void PlaceOnFirstShow();
+  void MoveBesideOwner();
+  void MoveOnScreen(QPoint place);
+
   QPointer<QWidget> window_;
   QPointer<QWidget> area_;
   bool main_;
+  bool shown_ = false;
+  std::optional<QRect> rememberedPlace_;
 };
 
 }  // namespace kv8::gui

@@ -48,7 +48,7 @@ class PortTreeTest : public ::testing::Test {
   PosixPortRoots roots_;
 };
 
-TEST_F(PortTreeTest, ListsEachSerialDeviceOnceAsFullPath) {
+TEST_F(PortTreeTest, ListsEachSerialDeviceOnceAsFullPathAndAdaptersAlsoByTheirStableName) {
   testing::PseudoTerminal simulatorPort;
   ASSERT_TRUE(simulatorPort.IsOpen());
 
@@ -79,7 +79,8 @@ TEST_F(PortTreeTest, ListsEachSerialDeviceOnceAsFullPath) {
   PosixSerialSystem system(roots_);
   EXPECT_EQ(Sorted(system.ListPorts()),
             Sorted({Path("dev/ttyS0"), Path("dev/ttyUSB0"), Path("dev/ttyACM3"),
-                    Path("elsewhere/ttyUSB9"), Path("sim/kv8-sim-node1")}));
+                    Path("by-id/usb-FTDI_FT232R_A1-if00-port0"), Path("elsewhere/ttyUSB9"),
+                    Path("by-id/usb-Prolific_PL2303-if00-port0"), Path("sim/kv8-sim-node1")}));
 }
 
 TEST_F(PortTreeTest, MissingFoldersListNothing) {

@@ -117,7 +117,7 @@ TEST_F(WindowsTest, DeclaresTheControlsOfStartConnectPollAndNavigation) {
       {"SaveDialog1", ControlKind::SaveDialog, "Form1"},
       {"OpenDialog2", ControlKind::OpenDialog, "Form1"},
       {"Form2.Memo1", ControlKind::Memo, "Form2"},
-      {"Form2.OpenDialog3", ControlKind::OpenDialog, "Form2"},
+      {"Form2.OpenDialog3", ControlKind::SaveDialog, "Form2"},
       {"Form2.Animate1", ControlKind::Animate, "Form2"},
   };
   for (const auto& e : expected) {
