@@ -144,8 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   answers.assign(heard + 1, {});
   answers[heard] = {{0, WithCrc({0x01, 0x04, 0x04, 0x12, 0x34, 0xAB, 0xCD})}};
   Require(link.driver.PortTable[0].open == 1);
-  Require(link.transactions.ReadInputRegisters(0, 2) == kv8::link::kCommOk);
-  Require(link.transactions.ReplyRegister(0) == 0x1234);
-  Require(link.transactions.ReplyRegister(1) == 0xABCD);
+  const kv8::link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);
+  Require(reply.Good());
+  Require(reply.Register(0) == 0x1234);
+  Require(reply.Register(1) == 0xABCD);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "diagnostics/EncoderTestText.h"
 #include "diagnostics/LogLine.h"
+#include "drive/DriveReads.h"
 #include "drive/RegisterDecoders.h"
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
@@ -31,20 +32,20 @@ constexpr std::string_view kBlockOk = "OK";
 constexpr std::string_view kBlockFailed = "FAIL";
 
 struct CountFormat {
-  uint32_t TestSnapshot::*field;
+  uint32_t drive::TestSnapshot::*field;
   bool signed32;
   int hexDigits;  // 0: decimal only
 };
 
 // In the order of the count rows.
 constexpr CountFormat kCountFormats[kCountRows] = {
-    {&TestSnapshot::TestAbsoluteCount, true, 7},
-    {&TestSnapshot::TestIncrementalCount, true, 7},
-    {&TestSnapshot::TestSingleTurnCount, true, 3},
-    {&TestSnapshot::TestMultiTurnCount, true, 4},
-    {&TestSnapshot::TestSingleTurnSyncCount, false, 3},
-    {&TestSnapshot::NumGiriEncoder, false, 0},
-    {&TestSnapshot::GRAYM, false, 4},
+    {&drive::TestSnapshot::TestAbsoluteCount, true, 7},
+    {&drive::TestSnapshot::TestIncrementalCount, true, 7},
+    {&drive::TestSnapshot::TestSingleTurnCount, true, 3},
+    {&drive::TestSnapshot::TestMultiTurnCount, true, 4},
+    {&drive::TestSnapshot::TestSingleTurnSyncCount, false, 3},
+    {&drive::TestSnapshot::NumGiriEncoder, false, 0},
+    {&drive::TestSnapshot::GRAYM, false, 4},
 };
 
 constexpr int32_t kDutyMin = -100;
@@ -138,26 +139,23 @@ void EncoderTest::EnterTestModeAgain() {
 }
 
 void EncoderTest::ReadSnapshot() {
-  const link::CommResult result = link_.transactions.ReadInputRegisters(
-      drive::test::kTestBlockFirst, drive::test::kTestBlockCount);
+  const drive::Fetched<drive::TestSnapshot> read = drive::ReadEncoderTestBlock(link_.transactions);
+  const link::CommResult result = read.result;
   // A drive that did not answer may have restarted out of test mode, and would answer the next
   // read with its status block; one that refused the request with an exception is still there.
   // A drive that came back during the read has been taken out of test mode: what it sent is
   // not taken either.
-  if (result != link::kCommOk || poll_.TestModeEntryDue) {
+  if (!read.value || poll_.TestModeEntryDue) {
     if (result != link::kCommOk && !link_.framing.ExceptionReplied) {
       // The re-entry writes the open loop off: a restarted drive is not left to start it.
       poll_.TestModeEntryDue = true;
       EndOpenLoop();
     }
-    // After a failed read the reply data still hold another request's reply: the previous
-    // snapshot stays, shown as stale.
+    // After a failed read the previous snapshot stays, shown as stale.
     state_.stale = true;
     return;
   }
-  const link::ReplyDataBlock& reply = link_.framing.ReplyData;
-  state_.snapshot =
-      DecodeTestSnapshot(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
+  state_.snapshot = *read.value;
   state_.stale = false;
 }
 

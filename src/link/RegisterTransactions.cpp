@@ -107,6 +107,28 @@ void RegisterTransactions::NoteOutcome(CommResult result) {
   }
 }
 
+uint16_t ReadReply::Register(int index) const {
+  if (index < 0 || 2 * static_cast<size_t>(index) + 1 >= data.size()) return 0;
+  const size_t at = 2 * static_cast<size_t>(index);
+  return static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+}
+
+ReadReply RegisterTransactions::WithReplyData(CommResult result) const {
+  ReadReply reply{result, {}};
+  if (result != kCommOk) return reply;
+  const ReplyDataBlock& block = framing_.ReplyData;
+  reply.data.assign(block.data.begin(), block.data.begin() + block.byteCount);
+  return reply;
+}
+
+ReadReply RegisterTransactions::FetchHoldingRegisters(int32_t first, int32_t count) {
+  return WithReplyData(ReadHoldingRegisters(first, count));
+}
+
+ReadReply RegisterTransactions::FetchInputRegisters(int32_t first, int32_t count) {
+  return WithReplyData(ReadInputRegisters(first, count));
+}
+
 uint16_t RegisterTransactions::ReplyRegister(int index) const {
   const auto& data = framing_.ReplyData.data;
   if (index < 0 || 2 * static_cast<size_t>(index) + 1 >= data.size()) return 0;

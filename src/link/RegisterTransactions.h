@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "link/CommResult.h"
 #include "link/PortDriver.h"
@@ -15,6 +16,18 @@ inline constexpr int kHoldingReadWaitMs = 500;
 inline constexpr int kRequestWaitMs = 100;
 // A reply read gives up after this plus one millisecond per byte expected.
 inline constexpr int kReplyReadBaseMs = 250;
+
+// The outcome of a register read with the data bytes of its reply: register i at bytes 2i (high)
+// and 2i + 1. The data are there only when the read succeeded; a failed read brings nothing, so
+// no caller can take another request's reply for its own.
+struct ReadReply {
+  CommResult result = kNotConnected;
+  std::vector<uint8_t> data;
+
+  bool Good() const { return result == kCommOk; }
+  // Register `index` of the reply; 0 beyond its data.
+  uint16_t Register(int index) const;
+};
 
 // The eight master-side exchanges: check Connected, mark LinkBusy, send, sleep the fixed wait,
 // read a reply of known length, keep what the reply carries.
@@ -34,8 +47,9 @@ class RegisterTransactions {
   CommResult WriteRegisters(int32_t first, int32_t count, int32_t byteCount, const int32_t* values);
   CommResult WriteLongRegister(int32_t reg, int32_t value);
 
-  // Register i of the last good read reply (ReplyData bytes 2i and 2i + 1, high byte first).
-  uint16_t ReplyRegister(int index) const;
+  // The reads with what their reply brought, for every caller outside the link.
+  ReadReply FetchHoldingRegisters(int32_t first, int32_t count);
+  ReadReply FetchInputRegisters(int32_t first, int32_t count);
   // Waits until no late reply to the last request that got no complete reply can still come, as
   // a request of its shape would. For a process that ends after a failed exchange (kv8ctl), so
   // that the next process on the line does not read that reply as its own.
@@ -93,6 +107,10 @@ class RegisterTransactions {
   CommResult AwaitReply(CommResult sent, int32_t function, uint32_t replyBytes);
   // Counts the exchanges in a row that got no answer; an exception reply is an answer.
   void NoteOutcome(CommResult result);
+  // Register i of the last good read reply (ReplyData bytes 2i and 2i + 1, high byte first).
+  uint16_t ReplyRegister(int index) const;
+  // The result, with the reply's data when it is a success.
+  ReadReply WithReplyData(CommResult result) const;
 
   PortDriver& driver_;
   RtuFraming& framing_;

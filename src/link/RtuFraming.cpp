@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/Crc16.h"
+#include "link/ReplyShape.h"
 
 namespace kv8::link {
 namespace {
@@ -22,52 +23,6 @@ uint8_t LowByte(int32_t value) {
 }
 
 constexpr uint8_t kExceptionBit = 0x80;
-
-// What a reply of the expected length must repeat of its request, by function code: a read
-// states the byte count of the registers asked; a write echo repeats the register and the value
-// written (FC 06), or the first register and the quantity (FC 16).
-enum class ReplyCheck { ByteCount, EchoHeader };
-
-struct ReplyForm {
-  uint8_t function;
-  ReplyCheck check;
-};
-
-constexpr ReplyForm kReplyForms[] = {
-    {3, ReplyCheck::ByteCount},
-    {4, ReplyCheck::ByteCount},
-    {6, ReplyCheck::EchoHeader},
-    {16, ReplyCheck::EchoHeader},
-};
-
-enum class ReplyShape { Answer, Exception, Foreign };
-
-// Judges a reply whose CRC is good against the request it follows. The slave address is not
-// compared: a drive answering under another address is still heard.
-ReplyShape JudgeShape(const Frame& request, const Frame& reply) {
-  if (request.length < kRequestBytes) return ReplyShape::Foreign;
-  const uint8_t function = request.bytes[1];
-  if (reply.bytes[1] == (function | kExceptionBit)) return ReplyShape::Exception;
-  if (reply.bytes[1] != function) return ReplyShape::Foreign;
-  for (const ReplyForm& form : kReplyForms) {
-    if (form.function != function) continue;
-    switch (form.check) {
-      case ReplyCheck::ByteCount: {
-        const uint32_t registers = uint32_t{request.bytes[4]} << 8 | request.bytes[5];
-        return reply.bytes[2] == 2 * registers &&
-                       reply.bytes[2] + kReplyHeaderBytes + kCrcBytes == reply.length
-                   ? ReplyShape::Answer
-                   : ReplyShape::Foreign;
-      }
-      case ReplyCheck::EchoHeader:
-        return std::equal(request.bytes.begin() + 2, request.bytes.begin() + 6,
-                          reply.bytes.begin() + 2)
-                   ? ReplyShape::Answer
-                   : ReplyShape::Foreign;
-    }
-  }
-  return ReplyShape::Answer;
-}
 
 // A short reply that is a whole exception frame for the request: the node has answered in full.
 bool IsWholeException(const Frame& request, const PortRecord& record) {

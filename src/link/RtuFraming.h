@@ -5,17 +5,10 @@
 #include <functional>
 
 #include "link/CommResult.h"
+#include "link/Frame.h"
 #include "link/PortDriver.h"
 
 namespace kv8::link {
-
-// Bounds a request to 123 registers and a reply to 125.
-inline constexpr uint32_t kFrameBytes = 256;
-
-struct Frame {
-  std::array<uint8_t, kFrameBytes> bytes{};
-  uint32_t length = 0;
-};
 
 // Data of the last reply that passed its CRC check; nothing clears it.
 struct ReplyDataBlock {

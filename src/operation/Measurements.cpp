@@ -61,7 +61,7 @@ void Measurements::ShowMeasurements() {
 }
 
 void Measurements::ShowDisplays() {
-  const OperatingBlock& v = state_.block;
+  const drive::OperatingBlock& v = state_.block;
   controls_.actualPosition.SetCaption(std::to_string(v.ActualPosition));
   controls_.actualSpeed.SetCaption(std::to_string(v.ActualSpeed) + " rpm");
   const int32_t errorMagnitude = Magnitude(v.PositionError);
@@ -75,7 +75,7 @@ void Measurements::ShowDisplays() {
 }
 
 void Measurements::ShowEstimates() {
-  const OperatingBlock& v = state_.block;
+  const drive::OperatingBlock& v = state_.block;
   const float current = MotorCurrentAmps(v.MotorCurrent);
   controls_.motorCurrent.SetCaption(FixedOneDecimal(current, "A"));
 

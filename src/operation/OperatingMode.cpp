@@ -2,19 +2,18 @@
 
 #include <string>
 
+#include "drive/DriveReads.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
-#include "operation/Pictures.h"
+#include "operation/PictureNames.h"
 #include "operation/StatusDisplay.h"
 
 namespace kv8::operation {
 namespace {
 
 namespace status = drive::status;
-
-constexpr uint32_t kStatusBlockBytes = 2 * drive::input::kStatusBlockCount;
 
 bool IsSet(uint32_t word, uint16_t mask) {
   return (word & mask) != 0;
@@ -112,18 +111,13 @@ void OperatingMode::BlinkLamps() {
 }
 
 void OperatingMode::ReadStatusBlock() {
-  link::RegisterTransactions& transactions = link_.transactions;
-  const link::CommResult result = transactions.ReadInputRegisters(drive::input::kStatusBlockFirst,
-                                                                  drive::input::kStatusBlockCount);
-  // Only a good reply to this very read is decoded. The reply data area still holds the last
-  // good reply of any request after a failure: the encoder test block read in test mode, or the
-  // two words of a parameter error read, which would paint alarms the drive never raised.
-  const link::ReplyDataBlock& reply = link_.framing.ReplyData;
-  state_.stale = result != link::kCommOk || reply.byteCount != kStatusBlockBytes;
+  // Only a good reply to this very read is decoded: after a failure the held values stay, shown
+  // as stale.
+  const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link_.transactions);
+  state_.stale = !read.value;
   if (state_.stale) return;
-  const StatusBlock block =
-      DecodeStatusBlock(std::span<const uint8_t>(reply.data.data(), reply.byteCount));
-  transactions.StatusWord = block.StatusWord;
+  const drive::StatusBlock& block = *read.value;
+  link_.transactions.StatusWord = block.StatusWord;
   parts_.parameterState.ParameterErrorWord = block.ParameterErrorWord;
   state_.block = block.values;
 }

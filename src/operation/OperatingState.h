@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "operation/OperatingBlock.h"
+#include "drive/StatusBlock.h"
 #include "operation/TorqueFilter.h"
 
 namespace kv8::operation {
@@ -12,7 +12,7 @@ enum class ResetGlyph : uint8_t { None, Alarm, Idle };
 
 // What the operating panel keeps between ticks, for the whole run of the tool.
 struct OperatingState {
-  OperatingBlock block;
+  drive::OperatingBlock block;
   // Typed into Edit2 ("I erogata alimentatore[mA]"), mA.
   int32_t SupplyCurrent = 0;
   TorqueFilter torqueFilter;

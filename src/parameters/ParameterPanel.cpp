@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drive/DriveReads.h"
 #include "drive/ControlPulse.h"
 #include "drive/ParameterText.h"
 #include "drive/RegisterMap.h"
@@ -15,9 +16,6 @@ namespace {
 namespace holding = drive::holding;
 namespace input = drive::input;
 using drive::ParameterWidth;
-
-constexpr size_t kParameterBlockDataBytes = 2 * drive::kParameterRegisters;
-constexpr size_t kErrorWordDataBytes = 2 * input::kParameterErrorCount;
 
 const forms::HandlerBinding<ParameterPanel> kBindings[] = {
     {"ComboBox8", forms::kClick, &ParameterPanel::ComboBox8Click},
@@ -61,14 +59,10 @@ void ParameterPanel::Bind(forms::Application& application) {
 }
 
 void ParameterPanel::ReadParameters() {
-  link::RegisterTransactions& transactions = link_.transactions;
-  const link::CommResult result = transactions.ReadHoldingRegisters(holding::kParameterBlockFirst,
-                                                                    holding::kParameterBlockCount);
-  // After a failed read the link still holds the data of the last good reply, which answered
-  // some other request: the mirror keeps its values instead.
-  if (result == link::kCommOk && link_.framing.ReplyData.byteCount >= kParameterBlockDataBytes) {
+  // After a failed read the mirror keeps its values.
+  if (const auto block = drive::ReadParameterBlock(link_.transactions); block.value) {
     for (int32_t reg = 0; reg < drive::kParameterRegisters; ++reg) {
-      state_.ParameterMirror[Slot(reg)] = transactions.ReplyRegister(reg);
+      state_.ParameterMirror[Slot(reg)] = (*block.value)[static_cast<size_t>(reg)];
     }
   }
   ReadParameterErrorWord();
@@ -81,13 +75,10 @@ void ParameterPanel::ReadParameters() {
 }
 
 void ParameterPanel::ReadParameterErrorWord() {
-  link::RegisterTransactions& transactions = link_.transactions;
-  const link::CommResult result =
-      transactions.ReadInputRegisters(input::kParameterErrorWord, input::kParameterErrorCount);
-  // As for the block read: stale reply data of another request never becomes the error word.
-  if (result != link::kCommOk || link_.framing.ReplyData.byteCount < kErrorWordDataBytes) return;
-  state_.ParameterErrorWord =
-      (uint32_t{transactions.ReplyRegister(0)} << 16) | transactions.ReplyRegister(1);
+  // As for the block read: after a failed read the error word stays.
+  if (const auto word = drive::ReadParameterErrorWord(link_.transactions); word.value) {
+    state_.ParameterErrorWord = *word.value;
+  }
 }
 
 void ParameterPanel::UpdateParameterMirror(int32_t reg, int32_t value) {

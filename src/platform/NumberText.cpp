@@ -1,6 +1,7 @@
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 namespace kv8::platform {
@@ -54,6 +55,12 @@ std::optional<uint64_t> ParseUnsignedNumberText(std::string_view text, uint64_t 
   const std::optional<Magnitude> magnitude = ParseMagnitude(text);
   if (!magnitude || magnitude->negative || magnitude->value > max) return std::nullopt;
   return magnitude->value;
+}
+
+std::string HexText(uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
 }
 
 }  // namespace kv8::platform

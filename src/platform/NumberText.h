@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kv8::platform {
@@ -14,5 +15,8 @@ std::optional<int64_t> ParseNumberText(std::string_view text, int64_t min = INT6
 
 // The same without a sign, for values that need the whole unsigned 64-bit range (a seed).
 std::optional<uint64_t> ParseUnsignedNumberText(std::string_view text, uint64_t max = UINT64_MAX);
+
+// `value` as 0x followed by at least `digits` upper-case hexadecimal digits.
+std::string HexText(uint32_t value, int digits);
 
 }  // namespace kv8::platform

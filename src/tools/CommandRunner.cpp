@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "drive/RegisterDecoders.h"
 #include "link/Crc16.h"
+#include "platform/NumberText.h"
 #include "platform/SimulatorLinks.h"
 #include "tools/FrameTrace.h"
 #include "tools/QuietLine.h"
@@ -39,14 +41,8 @@ std::string OpenFailureMessage(const platform::OpenFailure& failure) {
 }
 constexpr int32_t kStatusBlockCount = 16;
 
-std::string Hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
 std::string ResultText(link::CommResult result) {
-  return Hex(static_cast<uint32_t>(result), 8);
+  return platform::HexText(static_cast<uint32_t>(result), 8);
 }
 
 std::string LineText(const CtlOptions& options) {
@@ -127,11 +123,11 @@ std::string DefaultPort(link::PortDriver& driver) {
   return driver.ConventionalPorts().front();
 }
 
-void PrintRegisters(const char* kind, int32_t first, int32_t count,
-                    const link::RegisterTransactions& transactions, std::ostream& out) {
+void PrintRegisters(const char* kind, int32_t first, int32_t count, const link::ReadReply& reply,
+                    std::ostream& out) {
   for (int32_t i = 0; i < count; ++i) {
-    const uint16_t word = transactions.ReplyRegister(i);
-    out << kind << ' ' << first + i << " = " << word << " (" << Hex(word, 4) << ")\n";
+    const uint16_t word = reply.Register(i);
+    out << kind << ' ' << first + i << " = " << word << " (" << platform::HexText(word, 4) << ")\n";
   }
 }
 
@@ -140,18 +136,19 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
   link::RegisterTransactions& transactions = link.transactions;
   link::CommResult result = link::kCommOk;
   switch (options.command) {
-    case CtlCommand::ReadHolding:
-      result = transactions.ReadHoldingRegisters(options.first, options.count);
-      if (result == link::kCommOk) {
-        PrintRegisters("holding", options.first, options.count, transactions, out);
-      }
+    case CtlCommand::ReadHolding: {
+      const link::ReadReply reply =
+          transactions.FetchHoldingRegisters(options.first, options.count);
+      result = reply.result;
+      if (reply.Good()) PrintRegisters("holding", options.first, options.count, reply, out);
       break;
-    case CtlCommand::ReadInput:
-      result = transactions.ReadInputRegisters(options.first, options.count);
-      if (result == link::kCommOk) {
-        PrintRegisters("input", options.first, options.count, transactions, out);
-      }
+    }
+    case CtlCommand::ReadInput: {
+      const link::ReadReply reply = transactions.FetchInputRegisters(options.first, options.count);
+      result = reply.result;
+      if (reply.Good()) PrintRegisters("input", options.first, options.count, reply, out);
       break;
+    }
     case CtlCommand::Write:
       result = transactions.WriteRegister(options.first, options.value);
       break;
@@ -168,19 +165,21 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
       if (result == link::kCommOk) {
         const uint32_t version = transactions.SoftwareVersion;
         const uint32_t identity = transactions.DriveIdentity;
-        out << "software version " << ((version >> 8) & 0xFF) << '.' << (version & 0xFF) << '\n'
-            << "hardware version " << (identity & 0x0F) << '\n'
-            << "model code " << ((identity >> 8) & 0xFF) << '\n';
+        out << "software version " << int{drive::MajorVersion(version)} << '.'
+            << int{drive::MinorVersion(version)} << '\n'
+            << "hardware version " << int{drive::HardwareVersion(identity)} << '\n'
+            << "model code " << int{drive::ModelCode(identity)} << '\n';
       }
       break;
-    case CtlCommand::State:
-      result = transactions.ReadInputRegisters(0, kStatusBlockCount);
-      if (result == link::kCommOk) {
-        PrintRegisters("input", 0, kStatusBlockCount, transactions, out);
-        const link::ReplyDataBlock& reply = link.framing.ReplyData;
-        PrintStatusBlock(std::span(reply.data.data(), 2 * kStatusBlockCount), out);
+    case CtlCommand::State: {
+      const link::ReadReply reply = transactions.FetchInputRegisters(0, kStatusBlockCount);
+      result = reply.result;
+      if (reply.Good()) {
+        PrintRegisters("input", 0, kStatusBlockCount, reply, out);
+        PrintStatusBlock(reply.data, out);
       }
       break;
+    }
   }
   return result;
 }

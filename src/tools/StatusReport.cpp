@@ -5,15 +5,10 @@
 
 #include "drive/RegisterDecoders.h"
 #include "drive/RegisterMap.h"
+#include "platform/NumberText.h"
 
 namespace kv8::tools {
 namespace {
-
-std::string Hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
 
 template <size_t N>
 std::string BitNames(uint16_t word, const std::array<drive::BitEntry, N>& bits) {
@@ -52,16 +47,18 @@ std::string Decode(const drive::RegisterEntry& entry, std::span<const uint8_t> d
     }
     case drive::RegisterWidth::BitField16: {
       const uint16_t word = drive::Unsigned16(data, at);
-      if (at == drive::input::kAlarmWord) return Hex(word, 4) + BitNames(word, drive::kAlarmBits);
-      if (at == drive::input::kStatusWord) return Hex(word, 4) + BitNames(word, drive::kStatusBits);
-      return Hex(word, 4);
+      if (at == drive::input::kAlarmWord)
+        return platform::HexText(word, 4) + BitNames(word, drive::kAlarmBits);
+      if (at == drive::input::kStatusWord)
+        return platform::HexText(word, 4) + BitNames(word, drive::kStatusBits);
+      return platform::HexText(word, 4);
     }
     case drive::RegisterWidth::Bits32: {
       const uint32_t value = drive::Unsigned32(data, at);
       if (at == drive::input::kParameterErrorWord) {
-        return Hex(value, 8) + ParameterNames(static_cast<uint16_t>(value));
+        return platform::HexText(value, 8) + ParameterNames(static_cast<uint16_t>(value));
       }
-      return Hex(value, 8);
+      return platform::HexText(value, 8);
     }
     case drive::RegisterWidth::ByteArray:
     case drive::RegisterWidth::Unused16:

@@ -3,7 +3,7 @@
 // Italian caption set over them all the same.
 #include <array>
 
-#include "operation/Pictures.h"
+#include "operation/PictureNames.h"
 #include "ui/DesignExtras.h"
 #include "ui/Unit1.h"
 

@@ -11,7 +11,7 @@
 #include "gui/FrontendFixture.h"
 #include "gui/look/Pictures.h"
 #include "gui/views/DialogViews.h"
-#include "operation/Pictures.h"
+#include "operation/PictureNames.h"
 
 namespace kv8::gui::testing {
 namespace {

@@ -57,17 +57,19 @@ class LibmodbusConformanceTest : public ::testing::Test {
 
 TEST_F(LibmodbusConformanceTest, ReadsHoldingRegisters) {
   // The parameter block: 45 registers, a reply of 95 bytes.
-  ASSERT_EQ(link.transactions.ReadHoldingRegisters(0, 45), link::kCommOk);
+  const link::ReadReply reply = link.transactions.FetchHoldingRegisters(0, 45);
+  ASSERT_EQ(reply.result, link::kCommOk);
   for (int i = 0; i < 45; ++i)
-    EXPECT_EQ(link.transactions.ReplyRegister(i), HoldingValue(i)) << i;
+    EXPECT_EQ(reply.Register(i), HoldingValue(i)) << i;
   EXPECT_EQ(link.framing.Counters.transmitted, 1);
   EXPECT_EQ(link.framing.Counters.received, 1);
 }
 
 TEST_F(LibmodbusConformanceTest, ReadsInputRegistersAndIdentity) {
-  ASSERT_EQ(link.transactions.ReadInputRegisters(0, 16), link::kCommOk);
+  const link::ReadReply reply = link.transactions.FetchInputRegisters(0, 16);
+  ASSERT_EQ(reply.result, link::kCommOk);
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(link.transactions.ReplyRegister(i), InputValue(i)) << i;
+    EXPECT_EQ(reply.Register(i), InputValue(i)) << i;
 
   slave.SetInput(16, 0x0105);
   slave.SetInput(17, 0x1001);
@@ -93,8 +95,9 @@ TEST_F(LibmodbusConformanceTest, WritesSingleMultipleAndLongRegisters) {
   EXPECT_EQ(link.transactions.WriteControlWord(), link::kCommOk);
   EXPECT_EQ(slave.Holding(42), 0x0004);
 
-  ASSERT_EQ(link.transactions.ReadHoldingRegisters(13, 1), link::kCommOk);
-  EXPECT_EQ(link.transactions.ReplyRegister(0), 1500);
+  const link::ReadReply jogSpeed = link.transactions.FetchHoldingRegisters(13, 1);
+  ASSERT_EQ(jogSpeed.result, link::kCommOk);
+  EXPECT_EQ(jogSpeed.Register(0), 1500);
 }
 
 // libmodbus answers an address outside its mapping with exception 02 (illegal data address); the
@@ -121,8 +124,9 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
     EXPECT_EQ(link.framing.Counters.errors, ++errors);
     // The port was closed and reopened; the next exchange works as before.
     EXPECT_EQ(link.driver.PortTable[0].open, 1);
-    ASSERT_EQ(link.transactions.ReadInputRegisters(2, 1), link::kCommOk);
-    EXPECT_EQ(link.transactions.ReplyRegister(0), InputValue(2));
+    const link::ReadReply reply = link.transactions.FetchInputRegisters(2, 1);
+    ASSERT_EQ(reply.result, link::kCommOk);
+    EXPECT_EQ(reply.Register(0), InputValue(2));
   }
 }
 

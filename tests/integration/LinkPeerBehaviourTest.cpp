@@ -149,9 +149,10 @@ TEST_F(LinkPeerBehaviourTest, NextTransactionGetsItsOwnDataWhateverThePeerDidBef
       EXPECT_EQ(link.framing.Counters.errors, c.errors);
       // Whatever the peer still sends for the first request arrives before the next one.
       std::this_thread::sleep_for(milliseconds(400));
-      ASSERT_EQ(link.transactions.ReadInputRegisters(0, 2), link::kCommOk);
-      EXPECT_EQ(link.transactions.ReplyRegister(0), 0x0000);
-      EXPECT_EQ(link.transactions.ReplyRegister(1), 0x0021);
+      const link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);
+      ASSERT_EQ(reply.result, link::kCommOk);
+      EXPECT_EQ(reply.Register(0), 0x0000);
+      EXPECT_EQ(reply.Register(1), 0x0021);
     }
   }
 }
@@ -161,9 +162,10 @@ TEST_F(LinkPeerBehaviourTest, NoiseQueuedBeforeTheRequestIsDiscarded) {
   ASSERT_TRUE(pty.Send({0x00, 0xFF, 0x01, 0x04}));
   std::this_thread::sleep_for(milliseconds(50));
   ScriptedPtyPeer peer(pty, {{milliseconds(0), kIdentityReply}});
-  ASSERT_EQ(link.transactions.ReadInputRegisters(16, 2), link::kCommOk);
-  EXPECT_EQ(link.transactions.ReplyRegister(0), 0x0105);
-  EXPECT_EQ(link.transactions.ReplyRegister(1), 0x1001);
+  const link::ReadReply reply = link.transactions.FetchInputRegisters(16, 2);
+  ASSERT_EQ(reply.result, link::kCommOk);
+  EXPECT_EQ(reply.Register(0), 0x0105);
+  EXPECT_EQ(reply.Register(1), 0x1001);
 }
 
 }  // namespace

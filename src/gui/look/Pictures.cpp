@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "operation/Pictures.h"
+#include "operation/PictureNames.h"
 
 namespace kv8::gui {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "drive/RegisterMap.h"
 
-namespace kv8::diagnostics {
+namespace kv8::drive {
 
 // The tool's copy of the encoder test block. Every field starts at 0 and is kept between ticks and
 // between visits to the test panel.
@@ -22,7 +22,7 @@ struct TestSnapshot {
   // Bit n - 1 set: block n failed.
   uint32_t TestBlockFail = 0;
   // One byte per block, block 1 first.
-  std::array<uint8_t, drive::test::kSensorBlocks> TestBlockData{};
+  std::array<uint8_t, test::kSensorBlocks> TestBlockData{};
   // Bit k - 1 set: possible problem on sensor Mk.
   uint32_t TestErrorBits = 0;
 };
@@ -31,4 +31,4 @@ struct TestSnapshot {
 // bytes 2n (high) and 2n + 1.
 TestSnapshot DecodeTestSnapshot(std::span<const uint8_t> data);
 
-}  // namespace kv8::diagnostics
+}  // namespace kv8::drive

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "diagnostics/TestSnapshot.h"
+#include "drive/TestSnapshot.h"
 
-namespace kv8::diagnostics {
+namespace kv8::drive {
 namespace {
 
 TEST(DecodeTestSnapshotTest, EveryFieldFromItsRegistersHighWordFirst) {
@@ -45,4 +45,4 @@ TEST(DecodeTestSnapshotTest, EveryFieldFromItsRegistersHighWordFirst) {
 }
 
 }  // namespace
-}  // namespace kv8::diagnostics
+}  // namespace kv8::drive

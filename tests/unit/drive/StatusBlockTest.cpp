@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
-#include "operation/OperatingBlock.h"
+#include "drive/StatusBlock.h"
 
-namespace kv8::operation {
+namespace kv8::drive {
 namespace {
 
-TEST(OperatingBlockTest, DecodesEveryRegisterHighByteFirst) {
+TEST(StatusBlockTest, DecodesEveryRegisterHighByteFirst) {
   const std::vector<uint8_t> data = {
       0x88, 0x01,              // 0 alarm word
       0x11, 0x45,              // 1 status word
@@ -42,7 +42,7 @@ TEST(OperatingBlockTest, DecodesEveryRegisterHighByteFirst) {
   EXPECT_EQ(v.NodeIdSwitch, 1);
 }
 
-TEST(OperatingBlockTest, RegistersBeyondTheDataReadAsZero) {
+TEST(StatusBlockTest, RegistersBeyondTheDataReadAsZero) {
   const std::array<uint8_t, 3> data = {0x00, 0x20, 0x7F};
   const StatusBlock block = DecodeStatusBlock(data);
   EXPECT_EQ(block.values.AlarmWord, 0x0020);
@@ -52,4 +52,4 @@ TEST(OperatingBlockTest, RegistersBeyondTheDataReadAsZero) {
 }
 
 }  // namespace
-}  // namespace kv8::operation
+}  // namespace kv8::drive

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kv8::operation {
+namespace kv8::drive {
 
 // The measures of the status block (input registers 0 to 15) that the operating panel keeps
 // between ticks. Held until the next good read; connecting and disconnecting keep them.
@@ -33,4 +33,4 @@ struct StatusBlock {
 // The data bytes of the status-block reply: register n at bytes 2n (high) and 2n + 1.
 StatusBlock DecodeStatusBlock(std::span<const uint8_t> data);
 
-}  // namespace kv8::operation
+}  // namespace kv8::drive
