@@ -169,6 +169,8 @@ const MessageRow kMessages[] = {
      "Error writing file"},
     {&LanguageMessages::MsgInvalidValue, "MsgInvalidValue", "valore non valido", "invalid value"},
     {&LanguageMessages::MsgOutOfRange, "MsgOutOfRange", "fuori campo", "out of range"},
+    {&LanguageMessages::MsgValueFlagged, "MsgValueFlagged", "Valore segnalato dal drive",
+     "Value flagged by the drive"},
     {&LanguageMessages::MsgProgramNotLoaded, "MsgProgramNotLoaded",
      "Programma non caricato: il file non è un programma valido",
      "Program not loaded: the file is not a valid program"},

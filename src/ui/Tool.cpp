@@ -125,6 +125,7 @@ void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
   ui::SetWindowTitles(application, value);
   connection.ShowStatus();
+  parameterPanel.ShowEntryHints();
 }
 
 void Tool::FormCreate() {

@@ -6,8 +6,8 @@
 namespace kv8::gui {
 namespace {
 
-// Each parameter: caption, the value read from the drive, the entry field, Min, Max; every box
-// has its own column heads.
+// Each parameter: caption, the value read from the drive, the entry field, Min, Max, and under
+// the entry its hint line; every box has its own column heads.
 Row Heads() {
   return {Gap(), Gap(), Gap(), T("Min"), T("Max")};
 }
@@ -17,40 +17,46 @@ Row Parameter(std::string_view caption, std::string_view value, std::string_view
   return {C(caption), V(value), C(entry), C(min), C(max)};
 }
 
+// Starts under the value so that the hint stands beside the field it speaks of; hidden while it
+// has nothing to say, when its row takes no room.
+Row Hint(std::string_view hint) {
+  return {Gap(), C(hint, 4)};
+}
+
 const std::vector<Row> kDistanceRows = {
-    Heads(),
-    Parameter("Label19", "Label21", "Edit5", "Label103", "Label130"),
-    Parameter("Label41", "Label25", "Edit6", "Label107", "Label131"),
-    Parameter("Label27", "Label28", "Edit8", "Label108", "Label132"),
-    Parameter("Label29", "Label30", "Edit7", "Label109", "Label133"),
-    {C("Label33"), V("Label34")},
+    Heads(),          Parameter("Label19", "Label21", "Edit5", "Label103", "Label130"),
+    Hint("Label305"), Parameter("Label41", "Label25", "Edit6", "Label107", "Label131"),
+    Hint("Label313"), Parameter("Label27", "Label28", "Edit8", "Label108", "Label132"),
+    Hint("Label314"), Parameter("Label29", "Label30", "Edit7", "Label109", "Label133"),
+    Hint("Label318"), {C("Label33"), V("Label34")},
 };
 
 const std::vector<Row> kMotionRows = {
-    Heads(),
-    Parameter("Label24", "Label39", "Edit11", "Label110", "Label136"),
-    Parameter("Label40", "Label42", "Edit12", "Label111", "Label137"),
-    Parameter("Label48", "Label49", "Edit14", "Label112", "Label138"),
-    Parameter("Label51", "Label52", "Edit15", "Label117", "Label139"),
-    {C("Label35"), V("Label36"), C("ComboBox8", 3)},
+    Heads(),          Parameter("Label24", "Label39", "Edit11", "Label110", "Label136"),
+    Hint("Label315"), Parameter("Label40", "Label42", "Edit12", "Label111", "Label137"),
+    Hint("Label316"), Parameter("Label48", "Label49", "Edit14", "Label112", "Label138"),
+    Hint("Label311"), Parameter("Label51", "Label52", "Edit15", "Label117", "Label139"),
+    Hint("Label312"), {C("Label35"), V("Label36"), C("ComboBox8", 3)},
+    Hint("Label317"),
 };
 
 const std::vector<Row> kToleranceRows = {
-    Heads(),
-    Parameter("Label22", "Label26", "Edit16", "Label122", "Label142"),
-    Parameter("Label31", "Label32", "Edit17", "Label123", "Label143"),
-    Parameter("Label37", "Label38", "Edit18", "Label125", "Label144"),
+    Heads(),          Parameter("Label22", "Label26", "Edit16", "Label122", "Label142"),
+    Hint("Label308"), Parameter("Label31", "Label32", "Edit17", "Label123", "Label143"),
+    Hint("Label306"), Parameter("Label37", "Label38", "Edit18", "Label125", "Label144"),
+    Hint("Label307"),
 };
 
 const std::vector<Row> kLoopRows = {
-    Heads(),
-    Parameter("Label43", "Label44", "Edit19", "Label121", "Label152"),
-    Parameter("Label47", "Label50", "Edit20", "Label120", "Label153"),
+    Heads(),          Parameter("Label43", "Label44", "Edit19", "Label121", "Label152"),
+    Hint("Label309"), Parameter("Label47", "Label50", "Edit20", "Label120", "Label153"),
+    Hint("Label310"),
 };
 
 const std::vector<Row> kJogStepRows = {
     Heads(),
     Parameter("Label176", "Label177", "Edit3", "Label180", "Label181"),
+    Hint("Label319"),
 };
 
 const std::vector<Row> kSoftLimitRows = {
@@ -66,6 +72,10 @@ constexpr std::string_view kLimits[] = {
     "Label133", "Label110", "Label136", "Label111", "Label137", "Label112", "Label138",
     "Label117", "Label139", "Label122", "Label142", "Label123", "Label143", "Label125",
     "Label144", "Label121", "Label152", "Label120", "Label153", "Label180", "Label181"};
+
+constexpr std::string_view kHints[] = {"Label305", "Label306", "Label307", "Label308", "Label309",
+                                       "Label310", "Label311", "Label312", "Label313", "Label314",
+                                       "Label315", "Label316", "Label317", "Label318", "Label319"};
 
 constexpr int kEntryWidthPx = 60;
 
@@ -145,13 +155,14 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   for (std::string_view outcome : {"Label303", "Label304"}) {
     if (QWidget* label = kit.Take(outcome)) right->addWidget(label);
   }
-  // Why the last typed value was refused; empty otherwise.
-  if (QWidget* hint = kit.Take("Label259")) right->addWidget(hint);
   right->addStretch(1);
   columns->addLayout(right, 1);
 
   for (std::string_view name : kEntries) {
     if (auto* entry = kit.Widget<QLineEdit>(name)) entry->setFixedWidth(kEntryWidthPx);
+  }
+  for (std::string_view name : kHints) {
+    if (auto* hint = kit.Widget<QLabel>(name)) hint->setWordWrap(true);
   }
   for (std::string_view name : kLimits) {
     if (auto* limit = kit.Widget<QLabel>(name)) {
