@@ -118,6 +118,8 @@ constexpr CaptionRow kCaptions[] = {
     {"Label303", "Comando di salvataggio inviato al drive", "Store command sent to the drive"},
     {"Label304", "Salvataggio non riuscito: errore di comunicazione",
      "Store failed: communication error"},
+    {"Label320", "Per salvare i parametri attivare \"Controllo da PC\" (Modalità operativa)",
+     "To save the parameters, turn on \"PC control\" (Operative mode)"},
     // The maker's encoder test; the error bits and the problem line are values, not captions.
     {"TabSheet3", "Test interno costruttore", "Manufacturer internal test"},
     {"Label156", "TEST ENCODER ASSOLUTO", "ABSOLUTE ENCODER TEST"},

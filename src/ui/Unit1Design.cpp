@@ -349,6 +349,9 @@ constexpr ControlDesign kControls[] = {
     {"Label303", K::Label, "TabSheet1", "Comando di salvataggio inviato al drive", kHidden},
     {"Label304", K::Label, "TabSheet1", "Salvataggio non riuscito: errore di comunicazione",
      kHidden},
+    // A drive that ignores a store without PC control, while it is off.
+    {"Label320", K::Label, "TabSheet1",
+     "Per salvare i parametri attivare \"Controllo da PC\" (Modalità operativa)", kHidden},
 
     // Work panel: the maker's internal encoder test.
     {"Test_Interno", K::Panel, "", "", kShown},

@@ -152,7 +152,7 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
-  for (std::string_view outcome : {"Label303", "Label304"}) {
+  for (std::string_view outcome : {"Label303", "Label304", "Label320"}) {
     if (QWidget* label = kit.Take(outcome)) right->addWidget(label);
   }
   right->addStretch(1);
