@@ -33,6 +33,11 @@ struct LanguageMessages {
   // On the program box's message line when a program file was refused or not written.
   std::string MsgProgramNotLoaded;
   std::string MsgProgramNotSaved;
+  // The encoder test's problem line, followed by the sensor number.
+  std::string MsgPossibleProblem;
+  // The log window's notes about its file, besides MsgFileOpened and MsgFileOpenError.
+  std::string MsgLogFileChosen;
+  std::string MsgLogNoFileChosen;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

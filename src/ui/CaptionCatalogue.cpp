@@ -120,9 +120,30 @@ constexpr CaptionRow kCaptions[] = {
      "Store failed: communication error"},
     {"Label320", "Per salvare i parametri attivare \"Controllo da PC\" (Modalità operativa)",
      "To save the parameters, turn on \"PC control\" (Operative mode)"},
-    // The maker's encoder test; the error bits and the problem line are values, not captions.
+    // The maker's encoder test; the error bits are a value, not a caption, and the problem line
+    // is composed with its message.
     {"TabSheet3", "Test interno costruttore", "Manufacturer internal test"},
     {"Label156", "TEST ENCODER ASSOLUTO", "ABSOLUTE ENCODER TEST"},
+    {"Label321", "Conteggio assoluto (complessivo) (16+12 bit) .....",
+     "Absolute count (total) (16+12 bit) ....."},
+    {"Label322", "Conteggio incrementale (28 bit) .....", "Incremental count (28 bit) ....."},
+    {"Label323", "Conteggio assoluto parte monogiro (12 bit) .....",
+     "Absolute count, single-turn part (12 bit) ....."},
+    {"Label324", "Conteggio assoluto parte multigiro (16 bit) .....",
+     "Absolute count, multi-turn part (16 bit) ....."},
+    {"Label325", "Conteggio assoluto monogiro con offset sincronizzazione (12 bit) .....",
+     "Absolute single-turn count with synchronisation offset (12 bit) ....."},
+    {"Label326", "NumGiriEncoder (16 bit) .....", "Encoder turns (16 bit) ....."},
+    {"Label327", "GRAYM (conversione in gray di M1..M24) (16 bit) .....",
+     "GRAYM (Gray conversion of M1..M24) (16 bit) ....."},
+    {"Label328", "BLOCCO 1 (M3,M2,M1,SINCRO)", "BLOCK 1 (M3,M2,M1,SYNC)"},
+    {"Label329", "BLOCCO 2 (M6,M5,M4,SINCRO)", "BLOCK 2 (M6,M5,M4,SYNC)"},
+    {"Label330", "BLOCCO 3 (M9,M8,M7,SINCRO)", "BLOCK 3 (M9,M8,M7,SYNC)"},
+    {"Label331", "BLOCCO 4 (M12,M11,M10,SINCRO)", "BLOCK 4 (M12,M11,M10,SYNC)"},
+    {"Label332", "BLOCCO 5 (M15,M14,M13,SINCRO)", "BLOCK 5 (M15,M14,M13,SYNC)"},
+    {"Label333", "BLOCCO 6 (M18,M17,M16,SINCRO)", "BLOCK 6 (M18,M17,M16,SYNC)"},
+    {"Label334", "BLOCCO 7 (M21,M20,M19,SINCRO)", "BLOCK 7 (M21,M20,M19,SYNC)"},
+    {"Label335", "BLOCCO 8 (M24,M23,M22,SINCRO)", "BLOCK 8 (M24,M23,M22,SYNC)"},
     {"SpeedButton11", "azzera errori", "reset errors"},
     // Firmware upgrade.
     {"Label302", "Gli altri pannelli restano nascosti fino al riavvio del programma",
@@ -179,6 +200,12 @@ const MessageRow kMessages[] = {
     {&LanguageMessages::MsgProgramNotSaved, "MsgProgramNotSaved",
      "Programma non salvato: il file non può essere scritto",
      "Program not saved: the file cannot be written"},
+    {&LanguageMessages::MsgPossibleProblem, "MsgPossibleProblem", "Possibile problema su M",
+     "Possible problem on M"},
+    {&LanguageMessages::MsgLogFileChosen, "MsgLogFileChosen",
+     "File selezionato :", "Selected file :"},
+    {&LanguageMessages::MsgLogNoFileChosen, "MsgLogNoFileChosen", "File non selezionato",
+     "No file selected"},
 };
 
 }  // namespace

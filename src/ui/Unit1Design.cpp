@@ -359,6 +359,18 @@ constexpr ControlDesign kControls[] = {
     {"TabSheet3", K::TabSheet, "PageControl2", "Test interno costruttore", kShown},
     {"Label156", K::Label, "TabSheet3", "TEST ENCODER ASSOLUTO", kShown},
     {"GroupBox6", K::GroupBox, "TabSheet3", "", kShown},
+    // The count rows' titles, in row order.
+    {"Label321", K::Label, "GroupBox6", "Conteggio assoluto (complessivo) (16+12 bit) .....",
+     kShown},
+    {"Label322", K::Label, "GroupBox6", "Conteggio incrementale (28 bit) .....", kShown},
+    {"Label323", K::Label, "GroupBox6", "Conteggio assoluto parte monogiro (12 bit) .....", kShown},
+    {"Label324", K::Label, "GroupBox6", "Conteggio assoluto parte multigiro (16 bit) .....",
+     kShown},
+    {"Label325", K::Label, "GroupBox6",
+     "Conteggio assoluto monogiro con offset sincronizzazione (12 bit) .....", kShown},
+    {"Label326", K::Label, "GroupBox6", "NumGiriEncoder (16 bit) .....", kShown},
+    {"Label327", K::Label, "GroupBox6", "GRAYM (conversione in gray di M1..M24) (16 bit) .....",
+     kShown},
     {"Label154", K::Label, "GroupBox6", "0", kShown},  // absolute count
     {"Label157", K::Label, "GroupBox6", "0", kShown},  // incremental count
     {"Label183", K::Label, "GroupBox6", "0", kShown},  // single-turn part
@@ -371,6 +383,15 @@ constexpr ControlDesign kControls[] = {
     {"Edit21", K::Edit, "GroupBox9", "0", kShown},
     {"SpeedButton13", K::SpeedButton, "GroupBox9", "Start open loop", kShown},
     {"GroupBox10", K::GroupBox, "TabSheet3", "", kShown},
+    // The block rows' titles, blocks 1 to 8.
+    {"Label328", K::Label, "GroupBox10", "BLOCCO 1 (M3,M2,M1,SINCRO)", kShown},
+    {"Label329", K::Label, "GroupBox10", "BLOCCO 2 (M6,M5,M4,SINCRO)", kShown},
+    {"Label330", K::Label, "GroupBox10", "BLOCCO 3 (M9,M8,M7,SINCRO)", kShown},
+    {"Label331", K::Label, "GroupBox10", "BLOCCO 4 (M12,M11,M10,SINCRO)", kShown},
+    {"Label332", K::Label, "GroupBox10", "BLOCCO 5 (M15,M14,M13,SINCRO)", kShown},
+    {"Label333", K::Label, "GroupBox10", "BLOCCO 6 (M18,M17,M16,SINCRO)", kShown},
+    {"Label334", K::Label, "GroupBox10", "BLOCCO 7 (M21,M20,M19,SINCRO)", kShown},
+    {"Label335", K::Label, "GroupBox10", "BLOCCO 8 (M24,M23,M22,SINCRO)", kShown},
     // Block bytes, blocks 1 to 8.
     {"Label223", K::Label, "GroupBox10", "0x00", kShown},
     {"Label224", K::Label, "GroupBox10", "0x00", kShown},
