@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <string>
 
+#include "drive/ParameterLimits.h"
 #include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
@@ -79,6 +81,24 @@ constexpr std::string_view kHints[] = {"Label305", "Label306", "Label307", "Labe
 
 constexpr int kEntryWidthPx = 60;
 
+// The preset and delta limits follow DistancePerRev, which the drive holds as one register of
+// any value the technician typed; at its largest they are widest. Their columns keep that room
+// from the start, so that no distance cuts a limit short or widens the panel later; the other
+// limits are fixed and always shown as they are.
+constexpr int32_t kLargestDistancePerRev = 0xFFFF;
+
+struct DependentLimit {
+  std::string_view name;
+  int64_t widest;
+};
+
+const DependentLimit kDependentLimits[] = {
+    {"Label131", drive::SoftLimitDeltaMax(kLargestDistancePerRev)},  // "Delta spazio pos" Max
+    {"Label132", drive::SoftLimitDeltaMax(kLargestDistancePerRev)},  // "Delta spazio neg" Max
+    {"Label109", drive::PresetLimitMin(kLargestDistancePerRev)},     // "Preset" Min
+    {"Label133", drive::PresetLimitMax(kLargestDistancePerRev)},     // "Preset" Max
+};
+
 struct Box {
   std::string_view name;
   const std::vector<Row>& rows;
@@ -110,9 +130,9 @@ void AddBoxes(LayoutKit& kit, QVBoxLayout* column, std::initializer_list<Box> bo
   for (const Box& box : boxes) {
     if (QWidget* widget = kit.Take(box.name)) {
       QGridLayout* grid = kit.Grid(box.name, box.rows);
-      grid->setHorizontalSpacing(4);
+      grid->setHorizontalSpacing(3);
       grid->setVerticalSpacing(2);
-      grid->setContentsMargins(4, 4, 4, 6);
+      grid->setContentsMargins(3, 4, 3, 6);
       grid->setColumnStretch(0, 1);
       AlignBox(kit, grid, box.rows, rowHeightPx);
       column->addWidget(widget);
@@ -129,8 +149,10 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   QHBoxLayout* columns = kit.Line("TabSheet1");
   if (columns == nullptr) return;
-  columns->setSpacing(6);
-  columns->setContentsMargins(6, 6, 6, 6);
+  // Narrow edges leave the room to the limit columns: with the widest limits the panel must
+  // still fit the window.
+  columns->setSpacing(4);
+  columns->setContentsMargins(4, 6, 4, 6);
 
   auto* left = new QVBoxLayout;
   AddBoxes(kit, left, {{"GroupBox19", kDistanceRows}, {"GroupBox18", kMotionRows}});
@@ -168,6 +190,12 @@ void ArrangeParameterPanel(LayoutKit& kit) {
     if (auto* limit = kit.Widget<QLabel>(name)) {
       limit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       limit->setForegroundRole(QPalette::PlaceholderText);
+    }
+  }
+  for (const DependentLimit& limit : kDependentLimits) {
+    if (auto* label = kit.Widget<QLabel>(limit.name)) {
+      const QString widest = QString::number(static_cast<qlonglong>(limit.widest));
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest));
     }
   }
 }
