@@ -25,12 +25,19 @@ struct LanguageMessages {
   std::string MsgImageNoLastRecord;
   std::string MsgRecordsSent;
   std::string MsgLogWriteError;
-  // Why a typed parameter value was refused, on the panel's hint line.
+  // Why a typed parameter value was refused, on the hint line under its field.
   std::string MsgInvalidValue;
   std::string MsgOutOfRange;  // followed by the register's range
+  // A field the drive's error word paints red; followed by the shown limits where there are any.
+  std::string MsgValueFlagged;
   // On the program box's message line when a program file was refused or not written.
   std::string MsgProgramNotLoaded;
   std::string MsgProgramNotSaved;
+  // The encoder test's problem line, followed by the sensor number.
+  std::string MsgPossibleProblem;
+  // The log window's notes about its file, besides MsgFileOpened and MsgFileOpenError.
+  std::string MsgLogFileChosen;
+  std::string MsgLogNoFileChosen;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

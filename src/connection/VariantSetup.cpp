@@ -59,6 +59,9 @@ void EnableManualControls(forms::Application& application, bool enable) {
     application.Get(name).SetEnabled(enable);
   for (std::string_view name : kManualEntries)
     application.Get(name).SetVisible(enable);
+  // Disabled only where the drive ignores commands without PC control, "Salva Parametri" among
+  // them: the parameter panel says what turns it on.
+  application.Get("Label320").SetVisible(!enable);
 }
 
 }  // namespace kv8::connection

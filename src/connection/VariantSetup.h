@@ -9,7 +9,8 @@ namespace kv8::connection {
 // control is taken.
 void ApplyVariantSetup(forms::Application& application, int variant);
 
-// Enables the manual command buttons and shows the entry fields, or disables and hides them.
+// Enables the manual command buttons and shows the entry fields, or disables and hides them and
+// shows the parameter panel's note that PC control must be on.
 void EnableManualControls(forms::Application& application, bool enable);
 
 }  // namespace kv8::connection

@@ -106,8 +106,13 @@ EncoderTestControls EncoderTestControls::Find(forms::Application& application) {
 }
 
 EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
-                         connection::PollState& poll, EncoderTestState& state)
-    : controls_(EncoderTestControls::Find(application)), link_(link), poll_(poll), state_(state) {
+                         connection::PollState& poll, EncoderTestState& state,
+                         const connection::LanguageMessages& messages)
+    : controls_(EncoderTestControls::Find(application)),
+      link_(link),
+      poll_(poll),
+      state_(state),
+      messages_(messages) {
   forms::BindHandlers<EncoderTest>(application, *this, kBindings);
 }
 
@@ -235,7 +240,7 @@ void EncoderTest::ShowErrors() {
   const int sensor = ProblemSensor(errorBits);
   if (sensor != 0) {
     controls_.problem.SetVisible(true);
-    controls_.problem.SetCaption(ProblemText(sensor));
+    controls_.problem.SetCaption(ProblemText(messages_.MsgPossibleProblem, sensor));
   } else {
     controls_.problem.SetVisible(false);
   }

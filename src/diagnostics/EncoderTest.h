@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "connection/Language.h"
 #include "connection/PollCycle.h"
 #include "diagnostics/EncoderTestState.h"
 #include "drive/RegisterMap.h"
@@ -40,7 +41,7 @@ struct EncoderTestControls {
 class EncoderTest {
  public:
   EncoderTest(forms::Application& application, link::Link& link, connection::PollState& poll,
-              EncoderTestState& state);
+              EncoderTestState& state, const connection::LanguageMessages& messages);
 
   // The panel's cycle, after the test-mode handover has let it go on.
   void EncoderTestCycle();
@@ -74,6 +75,7 @@ class EncoderTest {
   link::Link& link_;
   connection::PollState& poll_;
   EncoderTestState& state_;
+  const connection::LanguageMessages& messages_;
 };
 
 }  // namespace kv8::diagnostics

@@ -38,8 +38,8 @@ int ProblemSensor(uint32_t errorBits) {
   return sensor;
 }
 
-std::string ProblemText(int sensor) {
-  return "Possibile problema su M" + std::to_string(sensor);
+std::string ProblemText(const std::string& lead, int sensor) {
+  return lead + std::to_string(sensor);
 }
 
 std::string BitRowText(uint32_t sensorBits, int highBit) {

@@ -18,8 +18,8 @@ std::string ErrorBitsText(uint32_t errorBits);
 // The highest sensor (1 to 24) whose error bit is set, 0 when none is; bits 24 to 31 name no
 // sensor.
 int ProblemSensor(uint32_t errorBits);
-// "Possibile problema su M" and the sensor number.
-std::string ProblemText(int sensor);
+// The caption language's lead ("Possibile problema su M") and the sensor number.
+std::string ProblemText(const std::string& lead, int sensor);
 
 // Twelve sensor bits from `highBit` down, each "1" or "0" followed by a tab, the last included.
 std::string BitRowText(uint32_t sensorBits, int highBit);

@@ -16,15 +16,11 @@ const forms::HandlerBinding<MessageMonitor> kBindings[] = {
     {"Form2.OpenDialog3", &MessageMonitor::OpenDialog3CanClose},
 };
 
-// The log window's texts are the same in both languages.
+// The log window's buttons are the same in both languages; its notes follow the caption language.
 constexpr std::string_view kViewOff = "View Msg";
 constexpr std::string_view kViewOn = "Hold Msg";
 constexpr std::string_view kSavingOn = "STOP SAVING";
 constexpr std::string_view kSavingOff = "START SAVING";
-constexpr std::string_view kFileChosen = "File selezionato :";
-constexpr std::string_view kFileOpened = "File aperto correttamente";
-constexpr std::string_view kFileOpenFailed = "Errore apertura file";
-constexpr std::string_view kNoFileChosen = "File non selezionato";
 // A reply's line is followed by a line of one space in the memo.
 constexpr std::string_view kReplySeparator = " ";
 
@@ -128,9 +124,10 @@ void MessageMonitor::OpenDialog3CanClose(bool& /*canClose*/) {
   // The path is kept whole and as the system gave it: on this platform a backslash is a
   // character of a file name, and a shortened path would name another file.
   state_.LogFilePath = controls_.fileDialog.FileName();
-  controls_.memo.AddLine(std::string(kFileChosen));
+  const std::string& chosen = language_.messages.MsgLogFileChosen;
+  controls_.memo.AddLine(chosen);
   controls_.memo.AddLine(state_.LogFilePath);
-  controls_.fileNote.SetCaption(std::string(kFileChosen) + " " + state_.LogFilePath);
+  controls_.fileNote.SetCaption(chosen + " " + state_.LogFilePath);
   state_.LogFileChosen = true;
 }
 
@@ -140,14 +137,14 @@ void MessageMonitor::SpeedButton22Click() {
     return;
   }
   if (!state_.LogFileChosen) {
-    AddFileNote(kNoFileChosen);
+    AddFileNote(language_.messages.MsgLogNoFileChosen);
     return;
   }
   if (!file_.Open(state_.LogFilePath)) {
-    AddFileNote(kFileOpenFailed);
+    AddFileNote(language_.messages.MsgFileOpenError);
     return;
   }
-  AddFileNote(kFileOpened);
+  AddFileNote(language_.messages.MsgFileOpened);
   state_.LogSaving = true;
   link_.framing.Counters.transmitted = 0;
   link_.framing.Counters.received = 0;

@@ -15,6 +15,7 @@ struct ParameterControls {
   forms::Control* entry;    // null: display only
   forms::Control* minimum;  // null: the limits are kept but not shown
   forms::Control* maximum;
+  forms::Control* hint;  // beside the entry: the drive's verdict or why a text was refused
 
   // An edit the user types a new value into (the direction has a list instead).
   bool Typed() const { return entry != nullptr && entry->Kind() == forms::ControlKind::Edit; }
@@ -26,7 +27,6 @@ struct ParameterPanelControls {
   forms::Control& softLimitPlus;
   forms::Control& softLimitMinus;
   forms::Control& directionBox;
-  forms::Control& entryHint;    // why the last entry was refused
   forms::Control& storeSent;    // the store command reached the drive
   forms::Control& storeFailed;  // the store command failed on the line
 

@@ -115,6 +115,7 @@ void ParameterPanel::ShowParameterLimits() {
     row.minimum->SetCaption(std::to_string(state_.ParameterLimits.minimum[slot]));
     row.maximum->SetCaption(std::to_string(state_.ParameterLimits.maximum[slot]));
   }
+  ShowEntryHints();
 }
 
 void ParameterPanel::ShowSoftLimits() {
@@ -147,6 +148,26 @@ void ParameterPanel::PaintParameterErrors() {
     const bool invalid = (state_.ParameterErrorWord >> row.parameter.errorBit & 1u) != 0;
     row.entry->SetColor(invalid ? forms::Color::Red : forms::Color::Window);
   }
+  ShowEntryHints();
+}
+
+std::string ParameterPanel::VerdictText(const ParameterControls& row) const {
+  if (row.entry->Color() != forms::Color::Red) return "";
+  // The limits as the panel shows them, so the hint never disagrees with the columns beside it.
+  if (row.minimum == nullptr) return messages_.MsgValueFlagged;
+  return messages_.MsgValueFlagged + ": Min " + row.minimum->Caption() + ", Max " +
+         row.maximum->Caption();
+}
+
+void ParameterPanel::ShowEntryHints() {
+  for (const ParameterControls& row : controls_.rows) {
+    if (row.hint == nullptr) continue;
+    std::string verdict = VerdictText(row);
+    std::string line = &row == refusedRow_ ? messages_.*refusal_ + refusalDetail_ : verdict;
+    row.entry->SetHint(std::move(verdict));
+    row.hint->SetVisible(!line.empty());
+    row.hint->SetCaption(std::move(line));
+  }
 }
 
 void ParameterPanel::EditKeyPress(const ParameterControls& row, char& key) {
@@ -157,16 +178,18 @@ void ParameterPanel::EditKeyPress(const ParameterControls& row, char& key) {
 
 void ParameterPanel::Confirm(const ParameterControls& row) {
   forms::Control& edit = *row.entry;
-  controls_.entryHint.SetCaption("");
+  // A refusal is told until the next entry, whichever field it goes to.
+  refusedRow_ = nullptr;
+  ShowEntryHints();
   if (drive::CheckNumericText(edit.Text()) != drive::kNumericTextAccepted) {
-    Refuse(edit, messages_.MsgInvalidValue);
+    Refuse(row, &connection::LanguageMessages::MsgInvalidValue);
     return;
   }
   // A text that passed the check may still not convert (empty, a lone "-", beyond 32 bits): the
   // conversion error ends the handler here and the error box shows it; nothing is written.
   const int32_t value = forms::StrToInt(edit.Text());
   if (!FitsRegister(row.parameter, value)) {
-    Refuse(edit, messages_.MsgOutOfRange + " 0…" + std::to_string(kWord16Max));
+    Refuse(row, &connection::LanguageMessages::MsgOutOfRange, " 0…" + std::to_string(kWord16Max));
     return;
   }
   WriteParameter(row.parameter, value);
@@ -182,9 +205,13 @@ void ParameterPanel::Confirm(const ParameterControls& row) {
   ReadParameterErrorWord();
 }
 
-void ParameterPanel::Refuse(forms::Control& edit, std::string why) {
-  edit.SetText("");
-  controls_.entryHint.SetCaption(std::move(why));
+void ParameterPanel::Refuse(const ParameterControls& row,
+                            std::string connection::LanguageMessages::*why, std::string detail) {
+  row.entry->SetText("");
+  refusedRow_ = &row;
+  refusal_ = why;
+  refusalDetail_ = std::move(detail);
+  ShowEntryHints();
 }
 
 void ParameterPanel::WriteParameter(const drive::ParameterRow& row, int32_t value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "connection/Language.h"
 #include "drive/ParameterState.h"
@@ -41,6 +42,9 @@ class ParameterPanel {
   // The panel's work in the 200 ms tick (the test-mode handover is done before it).
   void ParametersCycle();
   void PaintParameterErrors();
+  // Each entry's hint line: a refusal of its last text, else the drive's verdict on a red field
+  // (also the field's tooltip), else nothing; in the caption language.
+  void ShowEntryHints();
 
   // Key press and exit of a parameter's entry edit (Edit5, Edit7, ...).
   void EditKeyPress(const ParameterControls& row, char& key);
@@ -55,8 +59,10 @@ class ParameterPanel {
  private:
   void Bind(forms::Application& application);
   void Confirm(const ParameterControls& row);
-  // Empties the edit and says why on the hint line; nothing is written.
-  void Refuse(forms::Control& edit, std::string why);
+  // Empties the edit and says why on the hint line under it; nothing is written.
+  void Refuse(const ParameterControls& row, std::string connection::LanguageMessages::*why,
+              std::string detail = {});
+  std::string VerdictText(const ParameterControls& row) const;
   void WriteParameter(const drive::ParameterRow& row, int32_t value);
   void ShowValues();
 
@@ -65,6 +71,11 @@ class ParameterPanel {
   platform::Clock& clock_;
   drive::ParameterState& state_;
   const connection::LanguageMessages& messages_;
+  // The last refused text's row (into controls_.rows, which never grows) and why, kept as the
+  // message so that it follows the caption language.
+  const ParameterControls* refusedRow_ = nullptr;
+  std::string connection::LanguageMessages::*refusal_ = nullptr;
+  std::string refusalDetail_;
 };
 
 }  // namespace kv8::parameters

@@ -49,7 +49,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       firmware(application, link, platform.clock, connectionState, pollState, language,
                firmwareState, settings.BootEntryWord),
       monitor(application, link, language, monitorState),
-      encoderTest(application, link, pollState, encoderTestState),
+      encoderTest(application, link, pollState, encoderTestState, language.messages),
       loop(application, platform.clock) {
   forms::BindHandlers<Tool>(application, *this, kBindings);
 
@@ -125,6 +125,7 @@ void Tool::SetLanguage(int32_t value) {
   ui::SetLanguage(application.MainForm(), language, value);
   ui::SetWindowTitles(application, value);
   connection.ShowStatus();
+  parameterPanel.ShowEntryHints();
 }
 
 void Tool::FormCreate() {

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
+#include "ui/Navigation.h"
 #include "ui/Tool.h"
 #include "version/ProgramVersion.h"
 
@@ -223,6 +226,37 @@ TEST_F(ToolWindowsTest, QtsOwnDialogsSpeakTheCaptionLanguage) {
   EXPECT_TRUE(
       WaitFor([&] { return frontend->Window("Form2")->windowTitle() == "Monitor messaggi"; }));
   EXPECT_EQ(CancelOfAFileDialog(tool, *frontend), QStringLiteral("Annulla"));
+}
+
+// The widest limits a drive can make the parameter panel show are those of the largest
+// DistancePerRev its one register holds (the drive flags it, the panel still shows it). In either
+// language they are shown whole, and the panel still fits the window, with no scrolling.
+TEST_F(ToolWindowsTest, TheWidestParameterLimitsShowWholeWithinTheWindow) {
+  constexpr const char* kDependentLimits[] = {"Label131", "Label132", "Label109", "Label133"};
+  auto* scroller = frontend->MainWindow().findChild<QScrollArea*>();
+  ASSERT_NE(scroller, nullptr);
+  for (const char* flag : {"Image22", "Image23"}) {
+    QTest::mouseClick(Find(flag), Qt::LeftButton);
+    OnToolThread(tool.loop, [this] {
+      tool.parameterState.ParameterMirror[drive::holding::kDistancePerRev] = 0xFFFF;
+      tool.parameterPanel.ShowParameterLimits();
+      for (std::string_view panel : ui::kWorkPanels)
+        tool.application.Get(panel).SetVisible(panel == "Parametri");
+      return 0;
+    });
+    ASSERT_TRUE(WaitFor([&] {
+      return Find<QLabel>("Label109")->text() == "-4294901760" && Find("Parametri")->isVisible();
+    }));
+    QApplication::processEvents();
+    for (const char* name : kDependentLimits) {
+      auto* limit = Find<QLabel>(name);
+      EXPECT_GE(limit->contentsRect().width(),
+                limit->fontMetrics().horizontalAdvance(limit->text()))
+          << flag << " " << name << " " << limit->text().toStdString();
+    }
+    EXPECT_LE(scroller->widget()->minimumSizeHint().width(), scroller->viewport()->width()) << flag;
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << flag;
+  }
 }
 
 }  // namespace

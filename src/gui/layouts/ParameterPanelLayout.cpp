@@ -1,13 +1,15 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <string>
 
+#include "drive/ParameterLimits.h"
 #include "gui/layouts/WindowLayouts.h"
 
 namespace kv8::gui {
 namespace {
 
-// Each parameter: caption, the value read from the drive, the entry field, Min, Max; every box
-// has its own column heads.
+// Each parameter: caption, the value read from the drive, the entry field, Min, Max, and under
+// the entry its hint line; every box has its own column heads.
 Row Heads() {
   return {Gap(), Gap(), Gap(), T("Min"), T("Max")};
 }
@@ -17,40 +19,46 @@ Row Parameter(std::string_view caption, std::string_view value, std::string_view
   return {C(caption), V(value), C(entry), C(min), C(max)};
 }
 
+// Starts under the value so that the hint stands beside the field it speaks of; hidden while it
+// has nothing to say, when its row takes no room.
+Row Hint(std::string_view hint) {
+  return {Gap(), C(hint, 4)};
+}
+
 const std::vector<Row> kDistanceRows = {
-    Heads(),
-    Parameter("Label19", "Label21", "Edit5", "Label103", "Label130"),
-    Parameter("Label41", "Label25", "Edit6", "Label107", "Label131"),
-    Parameter("Label27", "Label28", "Edit8", "Label108", "Label132"),
-    Parameter("Label29", "Label30", "Edit7", "Label109", "Label133"),
-    {C("Label33"), V("Label34")},
+    Heads(),          Parameter("Label19", "Label21", "Edit5", "Label103", "Label130"),
+    Hint("Label305"), Parameter("Label41", "Label25", "Edit6", "Label107", "Label131"),
+    Hint("Label313"), Parameter("Label27", "Label28", "Edit8", "Label108", "Label132"),
+    Hint("Label314"), Parameter("Label29", "Label30", "Edit7", "Label109", "Label133"),
+    Hint("Label318"), {C("Label33"), V("Label34")},
 };
 
 const std::vector<Row> kMotionRows = {
-    Heads(),
-    Parameter("Label24", "Label39", "Edit11", "Label110", "Label136"),
-    Parameter("Label40", "Label42", "Edit12", "Label111", "Label137"),
-    Parameter("Label48", "Label49", "Edit14", "Label112", "Label138"),
-    Parameter("Label51", "Label52", "Edit15", "Label117", "Label139"),
-    {C("Label35"), V("Label36"), C("ComboBox8", 3)},
+    Heads(),          Parameter("Label24", "Label39", "Edit11", "Label110", "Label136"),
+    Hint("Label315"), Parameter("Label40", "Label42", "Edit12", "Label111", "Label137"),
+    Hint("Label316"), Parameter("Label48", "Label49", "Edit14", "Label112", "Label138"),
+    Hint("Label311"), Parameter("Label51", "Label52", "Edit15", "Label117", "Label139"),
+    Hint("Label312"), {C("Label35"), V("Label36"), C("ComboBox8", 3)},
+    Hint("Label317"),
 };
 
 const std::vector<Row> kToleranceRows = {
-    Heads(),
-    Parameter("Label22", "Label26", "Edit16", "Label122", "Label142"),
-    Parameter("Label31", "Label32", "Edit17", "Label123", "Label143"),
-    Parameter("Label37", "Label38", "Edit18", "Label125", "Label144"),
+    Heads(),          Parameter("Label22", "Label26", "Edit16", "Label122", "Label142"),
+    Hint("Label308"), Parameter("Label31", "Label32", "Edit17", "Label123", "Label143"),
+    Hint("Label306"), Parameter("Label37", "Label38", "Edit18", "Label125", "Label144"),
+    Hint("Label307"),
 };
 
 const std::vector<Row> kLoopRows = {
-    Heads(),
-    Parameter("Label43", "Label44", "Edit19", "Label121", "Label152"),
-    Parameter("Label47", "Label50", "Edit20", "Label120", "Label153"),
+    Heads(),          Parameter("Label43", "Label44", "Edit19", "Label121", "Label152"),
+    Hint("Label309"), Parameter("Label47", "Label50", "Edit20", "Label120", "Label153"),
+    Hint("Label310"),
 };
 
 const std::vector<Row> kJogStepRows = {
     Heads(),
     Parameter("Label176", "Label177", "Edit3", "Label180", "Label181"),
+    Hint("Label319"),
 };
 
 const std::vector<Row> kSoftLimitRows = {
@@ -67,7 +75,29 @@ constexpr std::string_view kLimits[] = {
     "Label117", "Label139", "Label122", "Label142", "Label123", "Label143", "Label125",
     "Label144", "Label121", "Label152", "Label120", "Label153", "Label180", "Label181"};
 
+constexpr std::string_view kHints[] = {"Label305", "Label306", "Label307", "Label308", "Label309",
+                                       "Label310", "Label311", "Label312", "Label313", "Label314",
+                                       "Label315", "Label316", "Label317", "Label318", "Label319"};
+
 constexpr int kEntryWidthPx = 60;
+
+// The preset and delta limits follow DistancePerRev, which the drive holds as one register of
+// any value the technician typed; at its largest they are widest. Their columns keep that room
+// from the start, so that no distance cuts a limit short or widens the panel later; the other
+// limits are fixed and always shown as they are.
+constexpr int32_t kLargestDistancePerRev = 0xFFFF;
+
+struct DependentLimit {
+  std::string_view name;
+  int64_t widest;
+};
+
+const DependentLimit kDependentLimits[] = {
+    {"Label131", drive::SoftLimitDeltaMax(kLargestDistancePerRev)},  // "Delta spazio pos" Max
+    {"Label132", drive::SoftLimitDeltaMax(kLargestDistancePerRev)},  // "Delta spazio neg" Max
+    {"Label109", drive::PresetLimitMin(kLargestDistancePerRev)},     // "Preset" Min
+    {"Label133", drive::PresetLimitMax(kLargestDistancePerRev)},     // "Preset" Max
+};
 
 struct Box {
   std::string_view name;
@@ -100,9 +130,9 @@ void AddBoxes(LayoutKit& kit, QVBoxLayout* column, std::initializer_list<Box> bo
   for (const Box& box : boxes) {
     if (QWidget* widget = kit.Take(box.name)) {
       QGridLayout* grid = kit.Grid(box.name, box.rows);
-      grid->setHorizontalSpacing(4);
+      grid->setHorizontalSpacing(3);
       grid->setVerticalSpacing(2);
-      grid->setContentsMargins(4, 4, 4, 6);
+      grid->setContentsMargins(3, 4, 3, 6);
       grid->setColumnStretch(0, 1);
       AlignBox(kit, grid, box.rows, rowHeightPx);
       column->addWidget(widget);
@@ -119,8 +149,10 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   QHBoxLayout* columns = kit.Line("TabSheet1");
   if (columns == nullptr) return;
-  columns->setSpacing(6);
-  columns->setContentsMargins(6, 6, 6, 6);
+  // Narrow edges leave the room to the limit columns: with the widest limits the panel must
+  // still fit the window.
+  columns->setSpacing(4);
+  columns->setContentsMargins(4, 6, 4, 6);
 
   auto* left = new QVBoxLayout;
   AddBoxes(kit, left, {{"GroupBox19", kDistanceRows}, {"GroupBox18", kMotionRows}});
@@ -142,21 +174,28 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
-  for (std::string_view outcome : {"Label303", "Label304"}) {
+  for (std::string_view outcome : {"Label303", "Label304", "Label320"}) {
     if (QWidget* label = kit.Take(outcome)) right->addWidget(label);
   }
-  // Why the last typed value was refused; empty otherwise.
-  if (QWidget* hint = kit.Take("Label259")) right->addWidget(hint);
   right->addStretch(1);
   columns->addLayout(right, 1);
 
   for (std::string_view name : kEntries) {
     if (auto* entry = kit.Widget<QLineEdit>(name)) entry->setFixedWidth(kEntryWidthPx);
   }
+  for (std::string_view name : kHints) {
+    if (auto* hint = kit.Widget<QLabel>(name)) hint->setWordWrap(true);
+  }
   for (std::string_view name : kLimits) {
     if (auto* limit = kit.Widget<QLabel>(name)) {
       limit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       limit->setForegroundRole(QPalette::PlaceholderText);
+    }
+  }
+  for (const DependentLimit& limit : kDependentLimits) {
+    if (auto* label = kit.Widget<QLabel>(limit.name)) {
+      const QString widest = QString::number(static_cast<qlonglong>(limit.widest));
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest));
     }
   }
 }

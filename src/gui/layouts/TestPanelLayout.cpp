@@ -8,15 +8,11 @@
 namespace kv8::gui {
 namespace {
 
-// The count rows carry their meaning as a caption of their own, followed by a dotted leader.
+// Each count row's title ends in a dotted leader.
 const std::vector<Row> kCountRows = {
-    {T("Conteggio assoluto (complessivo) (16+12 bit) ....."), V("Label154")},
-    {T("Conteggio incrementale (28 bit) ....."), V("Label157")},
-    {T("Conteggio assoluto parte monogiro (12 bit) ....."), V("Label183")},
-    {T("Conteggio assoluto parte multigiro (16 bit) ....."), V("Label184")},
-    {T("Conteggio assoluto monogiro con offset sincronizzazione (12 bit) ....."), V("Label185")},
-    {T("NumGiriEncoder (16 bit) ....."), V("Label186")},
-    {T("GRAYM (conversione in gray di M1..M24) (16 bit) ....."), V("Label192")},
+    {C("Label321"), V("Label154")}, {C("Label322"), V("Label157")}, {C("Label323"), V("Label183")},
+    {C("Label324"), V("Label184")}, {C("Label325"), V("Label185")}, {C("Label326"), V("Label186")},
+    {C("Label327"), V("Label192")},
 };
 
 const std::vector<Row> kOpenLoopRows = {
@@ -27,22 +23,14 @@ const std::vector<Row> kOpenLoopRows = {
 // Block n covers sensors M(3n-2) ... M3n: its sensors, the bits of its byte (Q first, D second),
 // the byte, the result.
 const std::vector<Row> kBlockRows = {
-    {T("BLOCCO 1 (M3,M2,M1,SINCRO)"), T("(Q3,Q2,Q1,-)(D3,D2,D1-)"), V("Label223", 1, "0xFF"),
-     V("Label204")},
-    {T("BLOCCO 2 (M6,M5,M4,SINCRO)"), T("(Q6,Q5,Q4,-)(D6,D5,D4,-)"), V("Label224", 1, "0xFF"),
-     V("Label208")},
-    {T("BLOCCO 3 (M9,M8,M7,SINCRO)"), T("(Q9,Q8,Q7,-)(D9,D8,D7,-)"), V("Label225", 1, "0xFF"),
-     V("Label209")},
-    {T("BLOCCO 4 (M12,M11,M10,SINCRO)"), T("(Q12,Q11,Q10,-)(D12,D11,D10,-)"),
-     V("Label226", 1, "0xFF"), V("Label210")},
-    {T("BLOCCO 5 (M15,M14,M13,SINCRO)"), T("(Q15,Q14,Q13,-)(D15,D14,D13,-)"),
-     V("Label227", 1, "0xFF"), V("Label211")},
-    {T("BLOCCO 6 (M18,M17,M16,SINCRO)"), T("(Q18,Q17,Q16,-)(D18,D17,D16,-)"),
-     V("Label228", 1, "0xFF"), V("Label212")},
-    {T("BLOCCO 7 (M21,M20,M19,SINCRO)"), T("(Q21,Q20,Q19,-)(D21,D20,D19,-)"),
-     V("Label229", 1, "0xFF"), V("Label213")},
-    {T("BLOCCO 8 (M24,M23,M22,SINCRO)"), T("(Q24,Q23,Q22,-)(D24,D23,D22,-)"),
-     V("Label230", 1, "0xFF"), V("Label214")},
+    {C("Label328"), T("(Q3,Q2,Q1,-)(D3,D2,D1-)"), V("Label223", 1, "0xFF"), V("Label204")},
+    {C("Label329"), T("(Q6,Q5,Q4,-)(D6,D5,D4,-)"), V("Label224", 1, "0xFF"), V("Label208")},
+    {C("Label330"), T("(Q9,Q8,Q7,-)(D9,D8,D7,-)"), V("Label225", 1, "0xFF"), V("Label209")},
+    {C("Label331"), T("(Q12,Q11,Q10,-)(D12,D11,D10,-)"), V("Label226", 1, "0xFF"), V("Label210")},
+    {C("Label332"), T("(Q15,Q14,Q13,-)(D15,D14,D13,-)"), V("Label227", 1, "0xFF"), V("Label211")},
+    {C("Label333"), T("(Q18,Q17,Q16,-)(D18,D17,D16,-)"), V("Label228", 1, "0xFF"), V("Label212")},
+    {C("Label334"), T("(Q21,Q20,Q19,-)(D21,D20,D19,-)"), V("Label229", 1, "0xFF"), V("Label213")},
+    {C("Label335"), T("(Q24,Q23,Q22,-)(D24,D23,D22,-)"), V("Label230", 1, "0xFF"), V("Label214")},
 };
 
 // The sensor marks under the bit rows, highest sensor first as the rows read.

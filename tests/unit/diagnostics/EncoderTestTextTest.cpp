@@ -42,7 +42,7 @@ TEST(ErrorBitsTest, HexTextAndHighestSensor) {
     EXPECT_EQ(ErrorBitsText(c.bits), c.text);
     EXPECT_EQ(ProblemSensor(c.bits), c.sensor) << c.text;
   }
-  EXPECT_EQ(ProblemText(3), "Possibile problema su M3");
+  EXPECT_EQ(ProblemText("Possibile problema su M", 3), "Possibile problema su M3");
 }
 
 TEST(BitRowTest, TwelveDigitsEachFollowedByATab) {
