@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "drive/DriveReads.h"
 #include "drive/ControlPulse.h"
+#include "drive/DriveReads.h"
 #include "drive/ParameterText.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
