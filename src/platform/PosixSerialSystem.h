@@ -14,6 +14,11 @@ struct PosixPortRoots {
   std::string ttyClassFolder = "/sys/class/tty";
   std::string byIdFolder = "/dev/serial/by-id";
   std::string simulatorLinkFolder = SimulatorLinkFolder();
+
+  // Every root in one folder: a system whose only ports are what lies there (a test's).
+  static PosixPortRoots AllIn(const std::string& folder) {
+    return {folder, folder, folder, folder};
+  }
 };
 
 // The serial ports of a Linux system: terminal devices under /dev, opened by path.

@@ -54,11 +54,7 @@ class ClosingWhileJoggingTest : public ::testing::Test {
   const std::string link_ = (runtime_ / "drive").string();
   std::unique_ptr<kv8::sim::testing::ChildProcess> sim_;
   platform::RealClock clock_;
-  platform::PosixSerialSystem serial_{
-      platform::PosixPortRoots{.deviceFolder = runtime_.string(),
-                               .ttyClassFolder = runtime_.string(),
-                               .byIdFolder = runtime_.string(),
-                               .simulatorLinkFolder = runtime_.string()}};
+  platform::PosixSerialSystem serial_{platform::PosixPortRoots::AllIn(runtime_.string())};
   platform::FixedHostInfo host_{std::string("WORKSHOP-PC")};
   std::unique_ptr<ui::Tool> tool_ =
       std::make_unique<ui::Tool>(ui::ToolPlatform{clock_, serial_, host_});

@@ -46,12 +46,7 @@ class ToolWindowsTest : public ::testing::Test {
   }
 
   static platform::PosixPortRoots NoPorts(const QTemporaryDir& folder) {
-    platform::PosixPortRoots roots;
-    roots.deviceFolder = folder.path().toStdString();
-    roots.ttyClassFolder = folder.path().toStdString();
-    roots.byIdFolder = folder.path().toStdString();
-    roots.simulatorLinkFolder = folder.path().toStdString();
-    return roots;
+    return platform::PosixPortRoots::AllIn(folder.path().toStdString());
   }
 
   QTemporaryDir empty;

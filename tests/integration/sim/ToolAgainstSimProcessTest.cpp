@@ -100,11 +100,7 @@ class ToolAgainstSimProcessTest : public ::testing::Test {
   std::string link_;
   std::unique_ptr<testing::ChildProcess> sim_;
   platform::RealClock clock_;
-  platform::PosixSerialSystem serial_{
-      platform::PosixPortRoots{.deviceFolder = runtime_.string(),
-                               .ttyClassFolder = runtime_.string(),
-                               .byIdFolder = runtime_.string(),
-                               .simulatorLinkFolder = runtime_.string()}};
+  platform::PosixSerialSystem serial_{platform::PosixPortRoots::AllIn(runtime_.string())};
   platform::FixedHostInfo host_{std::string("WORKSHOP-PC")};
   // One of the maker's computers: the encoder test panel opens.
   platform::FixedHostInfo reservedHost_{std::string("KV8R-LAB01")};
