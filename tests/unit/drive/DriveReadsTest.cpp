@@ -91,7 +91,9 @@ TEST_F(DriveReadsTest, EncoderTestBlockOnlyFromItsOwnGoodReply) {
     if (!reply.empty()) peer.Answer(reply);
     const Fetched<TestSnapshot> read = ReadEncoderTestBlock(link.transactions);
     ASSERT_EQ(read.value.has_value(), answer.data);
-    if (read.value) EXPECT_EQ(read.value->NumGiriEncoder, 0x0109u);
+    if (read.value) {
+      EXPECT_EQ(read.value->NumGiriEncoder, 0x0109u);
+    }
     DrainLine();
   }
 }
