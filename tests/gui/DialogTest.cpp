@@ -33,8 +33,10 @@ TEST_F(DialogTest, TheErrorBoxShowsTheMessageOnTopAndClosingShowsTheOneBeneath) 
     model.ShowErrorBox("'x' is not a valid integer value");
     model.ShowErrorBox("'y' is not a valid integer value");
   });
-  ASSERT_TRUE(WaitFor([&] { return box->isVisible(); }));
-  EXPECT_EQ(box->text(), QStringLiteral("'y' is not a valid integer value"));
+  // The front end may draw the first message before the second arrives; the newest ends on top.
+  ASSERT_TRUE(WaitFor([&] {
+    return box->isVisible() && box->text() == QStringLiteral("'y' is not a valid integer value");
+  }));
   // The tool thread goes on while the box is shown.
   EXPECT_TRUE(OnToolThread(loop, [this] { return model.ErrorBoxShown(); }));
 
