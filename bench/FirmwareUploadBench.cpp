@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "firmware/FirmwareImage.h"
+#include "drive/FirmwareImage.h"
 #include "forms/UiEvent.h"
 #include "forms/VirtualTime.h"
 #include "platform/Clock.h"
@@ -52,7 +52,7 @@ double WireMs(size_t characters) {
 // Full records of 258 bytes, then a last record that makes the image exactly `bytes` long.
 std::vector<uint8_t> MakeImage(size_t bytes) {
   std::vector<uint8_t> image;
-  while (bytes - image.size() > 2 * firmware::kMaxRecordBytes) {
+  while (bytes - image.size() > 2 * drive::kMaxRecordBytes) {
     image.insert(image.end(), {'S', '1', 255});
     image.resize(image.size() + 255, 0xA5);
   }
@@ -72,9 +72,9 @@ struct Bound {
 
 Bound ProtocolBound(const std::vector<uint8_t>& image) {
   Bound bound;
-  for (size_t offset = 0; offset < image.size(); offset += firmware::RecordLength(image, offset)) {
+  for (size_t offset = 0; offset < image.size(); offset += drive::RecordLength(image, offset)) {
     ++bound.records;
-    bound.ms += WireMs(firmware::RecordLength(image, offset)) + kWaitsPerRecordMs +
+    bound.ms += WireMs(drive::RecordLength(image, offset)) + kWaitsPerRecordMs +
                 WireMs(kAcknowledgeCharacters);
   }
   return bound;
@@ -111,7 +111,7 @@ void Report(const char* title, const Bound& bound, double uploadMs, const ui::To
 }
 
 void VirtualTimeUpload() {
-  const std::vector<uint8_t> image = MakeImage(firmware::kFirmwareImageBytes);
+  const std::vector<uint8_t> image = MakeImage(drive::kFirmwareImageBytes);
   const std::string path = WriteImage(image, "kv8-bench-256k-");
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial(clock);
@@ -151,7 +151,7 @@ void RealTimeUpload(int records) {
       [&server](std::stop_token stop) { server.Run([&stop] { return stop.stop_requested(); }); });
 
   const std::vector<uint8_t> image =
-      MakeImage(static_cast<size_t>(records) * firmware::kMaxRecordBytes);
+      MakeImage(static_cast<size_t>(records) * drive::kMaxRecordBytes);
   const std::string path = WriteImage(image, "kv8-bench-small-");
   platform::RealClock clock;
   platform::PosixSerialSystem serial;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "firmware/FirmwareImage.h"
+#include "drive/FirmwareImage.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void Require(bool holds, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace kv8::firmware;
+  using namespace kv8::drive;
   const std::span<const uint8_t> image(data, size);
   const ImageCheck check = CheckImage(image);
   if (check.verdict != ImageVerdict::Accepted) {

@@ -5,6 +5,7 @@
 #include "connection/ModelTable.h"
 #include "connection/StartUp.h"
 #include "connection/VariantSetup.h"
+#include "drive/DriveReads.h"
 #include "drive/RegisterDecoders.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
@@ -97,6 +98,17 @@ void Connection::ClearIdentity() {
   controls_.softwareMinor.SetVisible(false);
 }
 
+drive::LineSetup Connection::LineSetupOfPanel() const {
+  drive::LineSetup setup{.portName = controls_.portBox.Text(),
+                         .baudRate = state_.baudRate,
+                         .byteSize = static_cast<uint8_t>(state_.byteSize),
+                         .parityCode = state_.parityCode,
+                         .stopBitsCode = std::nullopt};
+  if (state_.stopBits == 1) setup.stopBitsCode = kOneStopBit;
+  if (state_.stopBits == 2) setup.stopBitsCode = kTwoStopBits;
+  return setup;
+}
+
 void Connection::Button1Click() {
   link::PortDriver& driver = link_.driver;
   link::RegisterTransactions& transactions = link_.transactions;
@@ -106,29 +118,19 @@ void Connection::Button1Click() {
 
   driver.CurrentPort = 0;
   const int port = driver.CurrentPort;
-  if (driver.PortTable[port].open) driver.ClosePort(port);
   // Connecting again replaces whatever port was lost.
   driver.PortTable[port].lost = 0;
   ShowLinkLost(false);
-  link::CommResult result = 0;
 
-  result |= driver.SetPortName(controls_.portBox.Text(), port);
-
-  const link::CommResult opened = driver.OpenPort(port);
-  if (opened == 0) {
+  const drive::LineOpening line = drive::OpenLine(driver, port, LineSetupOfPanel());
+  if (line.opened == link::kCommOk) {
     controls_.connectButton.SetVisible(false);
     controls_.disconnectButton.SetVisible(true);
     controls_.masterSettings.SetEnabled(false);
-  } else {
-    result |= opened;
   }
-
-  if (driver.PortTable[port].open) result |= ApplyLineSettings(port);
-
-  if (result != 0) {
-    if (opened != 0) {
-      const platform::OpenFailure& failure = driver.PortTable[port].openFailure;
-      ShowStatus({StatusOfOpenFailure(failure.reason), failure.holderPid});
+  if (!line.Good()) {
+    if (line.opened != link::kCommOk) {
+      ShowStatus({StatusOfOpenFailure(line.failure.reason), line.failure.holderPid});
     } else {
       ShowStatus({LinkStatus::SettingRefused, 0});
     }
@@ -144,28 +146,27 @@ void Connection::Button1Click() {
   transactions.Connected = 1;
   controls_.portLamp.SetColor(forms::Color::Green);
 
-  if (transactions.ReadIdentity() != 0) {
+  const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
+  if (!identity.value) {
     MarkNodeAbsent();
     ClearIdentity();
     ShowStatus({LinkStatus::DriveSilent, 0});
     return;
   }
-  ShowIdentifiedDrive(LinkStatus::Connected);
+  ShowIdentifiedDrive(*identity.value, LinkStatus::Connected);
 }
 
-void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
-  const link::RegisterTransactions& transactions = link_.transactions;
+void Connection::ShowIdentifiedDrive(const drive::DriveIdentity& identity, LinkStatus outcome) {
   controls_.nodeLamp.SetColor(forms::Color::Green);
   controls_.hardwareVersion.SetVisible(true);
   controls_.softwareMajor.SetVisible(true);
   controls_.softwareMinor.SetVisible(true);
-  const int modelCode = drive::ModelCode(transactions.DriveIdentity);
 
-  const std::optional<ModelRow> model = FindModel(modelCode);
+  const std::optional<ModelRow> model = FindModel(identity.modelCode);
   if (!model) {
     MarkNodeAbsent();
     ClearIdentity();
-    ShowStatus({LinkStatus::DriveNotRecognised, modelCode});
+    ShowStatus({LinkStatus::DriveNotRecognised, identity.modelCode});
     return;
   }
   state_.ModelDesignation = std::string(model->designation);
@@ -173,13 +174,10 @@ void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
   controls_.operatingModel.SetCaption(state_.ModelDesignation);
   ApplyVariantSetup(application_, model->variant);
 
-  controls_.hardwareVersion.SetCaption(
-      std::to_string(drive::HardwareVersion(transactions.DriveIdentity)));
+  controls_.hardwareVersion.SetCaption(std::to_string(identity.hardwareVersion));
   controls_.modelDesignation.SetCaption(state_.ModelDesignation);
-  controls_.softwareMajor.SetCaption(
-      std::to_string(drive::MajorVersion(transactions.SoftwareVersion)));
-  controls_.softwareMinor.SetCaption(
-      std::to_string(drive::MinorVersion(transactions.SoftwareVersion)));
+  controls_.softwareMajor.SetCaption(std::to_string(identity.softwareMajor));
+  controls_.softwareMinor.SetCaption(std::to_string(identity.softwareMinor));
 
   state_.NodePresent = 1;
   controls_.masterSettings.SetEnabled(false);
@@ -190,23 +188,20 @@ void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
 
 void Connection::IdentifyAgain() {
   link::RegisterTransactions& transactions = link_.transactions;
-  const uint32_t identity = transactions.DriveIdentity;
-  const uint32_t software = transactions.SoftwareVersion;
-  if (transactions.ReadIdentity() != link::kCommOk) {
+  const uint32_t identityWord = transactions.DriveIdentity;
+  const uint32_t softwareWord = transactions.SoftwareVersion;
+  const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
+  if (!identity.value) {
     // Still away: the drive we knew stays the one expected, and its next answer is a return.
-    transactions.DriveIdentity = identity;
-    transactions.SoftwareVersion = software;
+    transactions.DriveIdentity = identityWord;
+    transactions.SoftwareVersion = softwareWord;
     transactions.MarkDriveAway();
     return;
   }
   // The variant follows from the model code.
-  const bool sameDrive =
-      drive::ModelCode(identity) == drive::ModelCode(transactions.DriveIdentity) &&
-      drive::HardwareVersion(identity) == drive::HardwareVersion(transactions.DriveIdentity) &&
-      software == transactions.SoftwareVersion;
-  if (!sameDrive) {
+  if (*identity.value != drive::DecodeIdentity(softwareWord, identityWord)) {
     // Another drive, or the same with new firmware: set up as a connect would.
-    ShowIdentifiedDrive(LinkStatus::DriveChanged);
+    ShowIdentifiedDrive(*identity.value, LinkStatus::DriveChanged);
     return;
   }
   // A drive that restarted holds its stored parameters and has PC control off.
@@ -241,23 +236,16 @@ void Connection::ComboBox1Change() {
   driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort);
 }
 
-link::CommResult Connection::ApplyLineSettings(int port) {
-  link::PortDriver& driver = link_.driver;
-  link::CommResult result = driver.SetBaudRate(state_.baudRate, port);
-  result |= driver.SetByteSize(static_cast<uint8_t>(state_.byteSize), port);
-  result |= driver.SetParity(state_.parityCode, port);
-  if (state_.stopBits == 1) result |= driver.SetStopBits(kOneStopBit, port);
-  if (state_.stopBits == 2) result |= driver.SetStopBits(kTwoStopBits, port);
-  return result;
-}
-
 bool Connection::KeepLinkUp() {
   link::PortDriver& driver = link_.driver;
   const int port = driver.CurrentPort;
   link::PortRecord& record = driver.PortTable[port];
   if (record.lost == 0) return true;
   // One attempt per tick: a port that stays away costs one failed open, never a busy loop.
-  if (driver.OpenPort(port) == link::kCommOk && ApplyLineSettings(port) == link::kCommOk) {
+  // The port comes back under the name it was opened with, whatever the list shows now.
+  drive::LineSetup setup = LineSetupOfPanel();
+  setup.portName = record.name;
+  if (drive::OpenLine(driver, port, setup).Good()) {
     ShowLinkLost(false);
     // Whatever answers on it now is identified before anything else is sent.
     link_.transactions.NoteLinkReturned();

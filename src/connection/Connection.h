@@ -5,6 +5,8 @@
 #include "connection/ConnectionState.h"
 #include "connection/Language.h"
 #include "connection/LinkStatus.h"
+#include "drive/DriveReads.h"
+#include "drive/LineOpening.h"
 #include "forms/Application.h"
 #include "link/Link.h"
 
@@ -72,12 +74,12 @@ class Connection {
  private:
   void ShowStatus(LinkStatusLine line);
   void ShowLinkLost(bool lost);
-  // The four line settings taken at connect, applied to the open port.
-  link::CommResult ApplyLineSettings(int port);
+  // The port chosen on the panel with the line settings taken at connect.
+  drive::LineSetup LineSetupOfPanel() const;
   void TakePanelSettings();
   void MarkNodeAbsent();
   // The connect's steps from the model look-up on, for the identity just read.
-  void ShowIdentifiedDrive(LinkStatus outcome);
+  void ShowIdentifiedDrive(const drive::DriveIdentity& identity, LinkStatus outcome);
   void ClearIdentity();
   void ClearPcControl();
 

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "connection/Language.h"
+#include "drive/PortFailureText.h"
 
 namespace kv8::connection {
 namespace {
 
 // What follows the sentence when the status carries a figure: its caption, then the figure.
-enum class Detail : uint8_t { None, Holder, ModelCode };
+enum class Detail : uint8_t { None, ModelCode };
 
 struct StatusRow {
   LinkStatus status;
@@ -22,12 +23,6 @@ struct StatusRow {
 constexpr StatusRow kStatusRows[] = {
     {LinkStatus::None, "", "", Detail::None},
     {LinkStatus::Connected, "Collegato", "Connected", Detail::None},
-    {LinkStatus::PortBusy, "Porta occupata", "Port busy", Detail::Holder},
-    {LinkStatus::NoSuchPort, "Porta inesistente", "No such port", Detail::None},
-    {LinkStatus::PermissionDenied,
-     "Accesso alla porta negato: l'utente deve essere nel gruppo dialout",
-     "Permission denied on the port: the user must be in the dialout group", Detail::None},
-    {LinkStatus::PortNotSerial, "Non è una porta seriale", "Not a serial port", Detail::None},
     {LinkStatus::SettingRefused, "La porta rifiuta le impostazioni di linea",
      "The port refuses the line settings", Detail::None},
     // A drive left in its boot loader by a broken-off transfer answers no Modbus request.
@@ -64,14 +59,16 @@ LinkStatus StatusOfOpenFailure(platform::OpenFailureReason reason) {
 }
 
 std::string LinkStatusText(const LinkStatusLine& line, int32_t uiLanguage) {
+  const bool english = uiLanguage == kEnglish;
+  // A port that would not open is told as kv8ctl tells it.
+  const auto failure = std::ranges::find(kOpenFailureRows, line.status, &OpenFailureRow::status);
+  if (failure != std::end(kOpenFailureRows)) {
+    return drive::PortFailureText({failure->reason, line.detail}, english);
+  }
   const auto row = std::ranges::find(kStatusRows, line.status, &StatusRow::status);
   if (row == std::end(kStatusRows)) return {};
-  const bool english = uiLanguage == kEnglish;
   std::string text(english ? row->english : row->italian);
-  if (row->detail == Detail::Holder && line.detail > 0) {
-    text += (english ? " (held by process " : " (in uso dal processo ") +
-            std::to_string(line.detail) + ")";
-  } else if (row->detail == Detail::ModelCode) {
+  if (row->detail == Detail::ModelCode) {
     text += (english ? " (model code " : " (codice modello ") + std::to_string(line.detail) + ")";
   }
   return text;

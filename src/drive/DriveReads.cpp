@@ -21,6 +21,21 @@ Fetched<T> Decoded(const link::ReadReply& reply, int32_t count, Decode decode) {
 
 }  // namespace
 
+DriveIdentity DecodeIdentity(uint32_t softwareVersion, uint32_t driveIdentity) {
+  return {.modelCode = ModelCode(driveIdentity),
+          .hardwareVersion = HardwareVersion(driveIdentity),
+          .softwareMajor = MajorVersion(softwareVersion),
+          .softwareMinor = MinorVersion(softwareVersion)};
+}
+
+Fetched<DriveIdentity> ReadIdentity(link::RegisterTransactions& transactions) {
+  Fetched<DriveIdentity> fetched{transactions.ReadIdentity(), std::nullopt};
+  if (fetched.result == link::kCommOk) {
+    fetched.value = DecodeIdentity(transactions.SoftwareVersion, transactions.DriveIdentity);
+  }
+  return fetched;
+}
+
 Fetched<StatusBlock> ReadStatusBlock(link::RegisterTransactions& transactions) {
   return Decoded<StatusBlock>(
       transactions.FetchInputRegisters(input::kStatusBlockFirst, input::kStatusBlockCount),

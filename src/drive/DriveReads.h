@@ -18,6 +18,20 @@ struct Fetched {
   std::optional<T> value;  // only after a good reply of the size asked for
 };
 
+// Who answered: the software version word and the identity word, decoded.
+struct DriveIdentity {
+  uint8_t modelCode = 0;
+  uint8_t hardwareVersion = 0;
+  uint8_t softwareMajor = 0;
+  uint8_t softwareMinor = 0;
+
+  friend bool operator==(const DriveIdentity&, const DriveIdentity&) = default;
+};
+
+DriveIdentity DecodeIdentity(uint32_t softwareVersion, uint32_t driveIdentity);
+
+// Input registers 16 and 17, the connect's identification; the link keeps the two words too.
+Fetched<DriveIdentity> ReadIdentity(link::RegisterTransactions& transactions);
 // Input registers 0 to 15, in normal mode.
 Fetched<StatusBlock> ReadStatusBlock(link::RegisterTransactions& transactions);
 // Input registers 0 to 17, in test mode.

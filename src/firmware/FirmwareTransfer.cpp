@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "drive/HoldingRegisters.h"
-#include "firmware/FirmwareFile.h"
-#include "firmware/FirmwareImage.h"
+#include "drive/BootLoader.h"
+#include "drive/FirmwareFile.h"
+#include "drive/FirmwareImage.h"
 #include "firmware/ProgressText.h"
 #include "forms/HandlerBinding.h"
 
@@ -13,6 +13,8 @@ namespace kv8::firmware {
 namespace {
 
 using connection::LanguageMessages;
+using drive::ImageCheck;
+using drive::ImageVerdict;
 using forms::kClick;
 
 const forms::HandlerBinding<FirmwareTransfer> kBindings[] = {
@@ -22,17 +24,7 @@ const forms::HandlerBinding<FirmwareTransfer> kBindings[] = {
     {"OpenDialog2", &FirmwareTransfer::OpenDialog2CanClose},
 };
 
-// The boot loader's line, whatever the drive spoke Modbus at.
-constexpr int32_t kBootBaudRate = 9600;
-constexpr uint8_t kBootByteSize = 8;
-constexpr uint8_t kBootParity = 2;      // even
-constexpr int32_t kBootStopBits = 1;    // as the serial panel stores it
-constexpr uint8_t kOneStopBitCode = 0;  // as the port takes it
-constexpr int32_t kBootEntryRegisters = 2;
-constexpr int32_t kBootEntryBytes = 4;
-// Before the acknowledgement is read, and again after it: one record per tick.
-constexpr int kRecordWaitMs = 100;
-constexpr uint32_t kAcknowledgeBytes = 1;
+constexpr int32_t kBootStopBits = 1;  // as the serial panel stores it
 
 struct VerdictMessage {
   ImageVerdict verdict;
@@ -138,7 +130,7 @@ bool FirmwareTransfer::PrepareTransfer() {
 
 bool FirmwareTransfer::LoadImage() {
   const LanguageMessages& messages = language_.messages;
-  FirmwareFile file = ReadFirmwareFile(state_.path, kFirmwareImageBytes);
+  drive::FirmwareFile file = drive::ReadFirmwareFile(state_.path, drive::kFirmwareImageBytes);
   if (!file.opened) {
     controls_.memo.AddLine(messages.MsgFileOpenError);
     return false;
@@ -147,12 +139,13 @@ bool FirmwareTransfer::LoadImage() {
   link_.framing.Counters.transmitted = 0;
   link_.framing.Counters.received = 0;
 
-  const bool tooLarge = file.size > static_cast<int64_t>(kFirmwareImageBytes);
+  const bool tooLarge = file.size > static_cast<int64_t>(drive::kFirmwareImageBytes);
   if (!tooLarge && !file.readWhole) {
     controls_.memo.AddLine(messages.MsgFileOpenError);
     return false;
   }
-  const ImageCheck check = tooLarge ? ImageCheck{ImageVerdict::TooLarge} : CheckImage(file.bytes);
+  const ImageCheck check =
+      tooLarge ? ImageCheck{ImageVerdict::TooLarge} : drive::CheckImage(file.bytes);
   if (check.verdict != ImageVerdict::Accepted) {
     const auto refusal = std::ranges::find(kRefusals, check.verdict, &VerdictMessage::verdict);
     controls_.memo.AddLine(messages.*(refusal->message));
@@ -168,34 +161,20 @@ bool FirmwareTransfer::LoadImage() {
 int FirmwareTransfer::ReopenPortForBoot() {
   // The stored settings change too, so that a lost port comes back at the boot loader's line,
   // never at the settings of the connect.
-  connection_.baudRate = kBootBaudRate;
-  connection_.byteSize = kBootByteSize;
-  connection_.parityCode = kBootParity;
+  connection_.baudRate = drive::kBootBaudRate;
+  connection_.byteSize = drive::kBootByteSize;
+  connection_.parityCode = drive::kBootParity;
   connection_.stopBits = kBootStopBits;
 
-  link::PortDriver& driver = link_.driver;
-  driver.CurrentPort = 0;
-  const int port = driver.CurrentPort;
-  driver.SetPortName(controls_.portBox.Text(), port);
-  if (driver.PortTable[port].open != 0) driver.ClosePort(port);
-  if (driver.OpenPort(port) != link::kCommOk || driver.PortTable[port].open == 0) return -1;
-  // As the boot loader's line is fixed, a setting the port refuses is not reported.
-  driver.SetBaudRate(kBootBaudRate, port);
-  driver.SetByteSize(kBootByteSize, port);
-  driver.SetParity(kBootParity, port);
-  driver.SetStopBits(kOneStopBitCode, port);
-  return 0;
+  link_.driver.CurrentPort = 0;
+  return drive::OpenBootLine(link_.driver, controls_.portBox.Text()).Good() ? 0 : -1;
 }
 
 bool FirmwareTransfer::EnterBootLoader() {
   // Without a drive that answered at connect there is nobody to switch: it may already wait in
   // its boot loader.
   if (connection_.NodePresent == 0) return true;
-  // Four characters as two registers, high word first.
-  const int32_t words[kBootEntryRegisters] = {static_cast<int32_t>(bootEntryWord_ >> 16),
-                                              static_cast<int32_t>(bootEntryWord_ & 0xFFFF)};
-  return link_.transactions.WriteRegisters(drive::holding::kBootEntry, kBootEntryRegisters,
-                                           kBootEntryBytes, words) == link::kCommOk;
+  return drive::RequestBootLoader(link_.transactions, bootEntryWord_) == link::kCommOk;
 }
 
 void FirmwareTransfer::FirmwareCycle() {
@@ -221,18 +200,12 @@ void FirmwareTransfer::SendRecord() {
     state_.TransferFault = 1;
     return;
   }
-  const size_t length = RecordLength(image, offset);
-  const bool last = IsLastRecord(image, offset);
+  const size_t length = drive::RecordLength(image, offset);
+  const bool last = drive::IsLastRecord(image, offset);
   state_.cursor += length;
 
-  link::PortDriver& driver = link_.driver;
-  const int port = driver.CurrentPort;
-  link::CommResult result =
-      driver.WriteRawBytes(static_cast<uint32_t>(length), image.data() + offset, port);
-  if (result == link::kCommOk) {
-    clock_.Sleep(platform::Milliseconds(kRecordWaitMs));
-    result |= driver.ReadAcknowledge(port, kAcknowledgeBytes);
-  }
+  const link::CommResult result =
+      drive::SendBootRecord(link_.driver, clock_, image.subspan(offset, length));
   if (result != link::kCommOk) {
     controls_.memo.AddLine(language_.messages.MsgCommunicationError);
     state_.TransferFault = 1;
@@ -241,7 +214,8 @@ void FirmwareTransfer::SendRecord() {
     ++state_.recordsSent;
     ShowProgress();
   }
-  clock_.Sleep(platform::Milliseconds(kRecordWaitMs));
+  // One record per tick.
+  clock_.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
   // The last record ends the transfer whatever its acknowledgement: the boot loader has it.
   if (last) EndTransfer();
 }

@@ -1,10 +1,14 @@
 #include "tools/CommandRunner.h"
 
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "drive/RegisterDecoders.h"
+#include "drive/DriveReads.h"
+#include "drive/LineOpening.h"
+#include "drive/PortFailureText.h"
+#include "drive/RegisterMap.h"
 #include "link/Crc16.h"
 #include "platform/NumberText.h"
 #include "platform/SimulatorLinks.h"
@@ -17,29 +21,12 @@ namespace {
 
 constexpr int kPort = 0;
 
-struct OpenFailureText {
-  platform::OpenFailureReason reason;
-  const char* text;
-};
-
-// What the system said when the port would not open.
-constexpr OpenFailureText kOpenFailureTexts[] = {
-    {platform::OpenFailureReason::NoSuchPort, "no such port"},
-    {platform::OpenFailureReason::Busy, "port busy"},
-    {platform::OpenFailureReason::PermissionDenied,
-     "permission denied (the user must be in the dialout group)"},
-    {platform::OpenFailureReason::NotSerial, "not a serial port"},
-};
-
+// The window's sentence, continuing kv8ctl's own.
 std::string OpenFailureMessage(const platform::OpenFailure& failure) {
-  std::string text = "cannot be opened";
-  for (const OpenFailureText& row : kOpenFailureTexts) {
-    if (row.reason == failure.reason) text = row.text;
-  }
-  if (failure.holderPid > 0) text += " (held by process " + std::to_string(failure.holderPid) + ")";
+  std::string text = drive::PortFailureText(failure, true);
+  if (!text.empty()) text.front() = static_cast<char>(std::tolower(text.front()));
   return text;
 }
-constexpr int32_t kStatusBlockCount = 16;
 
 std::string ResultText(link::CommResult result) {
   return platform::HexText(static_cast<uint32_t>(result), 8);
@@ -160,23 +147,26 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
       result = transactions.WriteRegisters(options.first, count, 2 * count, options.values.data());
       break;
     }
-    case CtlCommand::Identity:
-      result = transactions.ReadIdentity();
-      if (result == link::kCommOk) {
-        const uint32_t version = transactions.SoftwareVersion;
-        const uint32_t identity = transactions.DriveIdentity;
-        out << "software version " << int{drive::MajorVersion(version)} << '.'
-            << int{drive::MinorVersion(version)} << '\n'
-            << "hardware version " << int{drive::HardwareVersion(identity)} << '\n'
-            << "model code " << int{drive::ModelCode(identity)} << '\n';
+    case CtlCommand::Identity: {
+      const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
+      result = identity.result;
+      if (identity.value) {
+        out << "software version " << int{identity.value->softwareMajor} << '.'
+            << int{identity.value->softwareMinor} << '\n'
+            << "hardware version " << int{identity.value->hardwareVersion} << '\n'
+            << "model code " << int{identity.value->modelCode} << '\n';
       }
       break;
+    }
     case CtlCommand::State: {
-      const link::ReadReply reply = transactions.FetchInputRegisters(0, kStatusBlockCount);
+      // The raw registers first, then the block as the operating panel decodes it.
+      constexpr int32_t kFirst = drive::input::kStatusBlockFirst;
+      constexpr int32_t kCount = drive::input::kStatusBlockCount;
+      const link::ReadReply reply = transactions.FetchInputRegisters(kFirst, kCount);
       result = reply.result;
-      if (reply.Good()) {
-        PrintRegisters("input", 0, kStatusBlockCount, reply, out);
-        PrintStatusBlock(reply.data, out);
+      if (reply.Good() && reply.data.size() >= 2 * size_t{kCount}) {
+        PrintRegisters("input", kFirst, kCount, reply, out);
+        PrintStatusBlock(drive::DecodeStatusBlock(reply.data), out);
       }
       break;
     }
@@ -198,24 +188,22 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
     return kExitFailed;
   }
 
-  // The connect sequence's order: name, open, then the four settings on the open port.
   driver.CurrentPort = kPort;
-  link::CommResult opened = driver.SetPortName(port, kPort);
-  opened |= driver.OpenPort(kPort);
-  if (opened != link::kCommOk) {
-    err << "kv8ctl: cannot open port " << port << ": "
-        << OpenFailureMessage(driver.PortTable[kPort].openFailure) << '\n';
-    out << "result " << ResultText(opened) << '\n';
+  const drive::LineOpening line = drive::OpenLine(driver, kPort,
+                                                  {.portName = port,
+                                                   .baudRate = options.baudRate,
+                                                   .byteSize = options.byteSize,
+                                                   .parityCode = options.parityCode,
+                                                   .stopBitsCode = options.stopBitsCode});
+  if (line.opened != link::kCommOk) {
+    err << "kv8ctl: cannot open port " << port << ": " << OpenFailureMessage(line.failure) << '\n';
+    out << "result " << ResultText(line.opened) << '\n';
     return kExitFailed;
   }
-  link::CommResult configured = driver.SetBaudRate(options.baudRate, kPort);
-  configured |= driver.SetByteSize(options.byteSize, kPort);
-  configured |= driver.SetParity(options.parityCode, kPort);
-  configured |= driver.SetStopBits(options.stopBitsCode, kPort);
-  if (configured != link::kCommOk) {
+  if (line.configured != link::kCommOk) {
     driver.ClosePort(kPort);
     err << "kv8ctl: port " << port << " refused the line settings " << LineText(options) << '\n';
-    out << "result " << ResultText(configured) << '\n';
+    out << "result " << ResultText(line.configured) << '\n';
     return kExitFailed;
   }
 

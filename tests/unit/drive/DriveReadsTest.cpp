@@ -98,6 +98,26 @@ TEST_F(DriveReadsTest, EncoderTestBlockOnlyFromItsOwnGoodReply) {
   }
 }
 
+TEST_F(DriveReadsTest, IdentityOnlyFromItsOwnGoodReply) {
+  for (const Answer& answer : kAnswers) {
+    SCOPED_TRACE(answer.name);
+    EarlierGoodReply();
+    // Software 2.7; model code 16, hardware 3.
+    const std::vector<uint8_t> reply =
+        answer.reply(WithCrc({0x01, 0x04, 0x04, 0x02, 0x07, 0x10, 0x03}));
+    if (!reply.empty()) peer.Answer(reply);
+    const Fetched<DriveIdentity> read = ReadIdentity(link.transactions);
+    ASSERT_EQ(read.value.has_value(), answer.data);
+    if (read.value) {
+      EXPECT_EQ(
+          *read.value,
+          (DriveIdentity{
+              .modelCode = 16, .hardwareVersion = 3, .softwareMajor = 2, .softwareMinor = 7}));
+    }
+    DrainLine();
+  }
+}
+
 TEST_F(DriveReadsTest, ParameterBlockAndErrorWord) {
   peer.Answer(ReadReply(0x03, 45, 0));
   const Fetched<std::vector<uint16_t>> block = ReadParameterBlock(link.transactions);

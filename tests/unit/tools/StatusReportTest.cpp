@@ -17,7 +17,7 @@ std::vector<uint8_t> Data(const std::vector<uint16_t>& words) {
   return data;
 }
 
-TEST(StatusReportTest, DecodesStatusBlockByTheRegisterMap) {
+TEST(StatusReportTest, NamesEveryValueOfTheDecodedBlockByTheRegisterMap) {
   const std::vector<uint8_t> data = Data({
       0x0041,  // alarms: parameter not valid, emergency
       0x0124,  // status: drive enabled, alarm, target reached
@@ -37,7 +37,7 @@ TEST(StatusReportTest, DecodesStatusBlockByTheRegisterMap) {
       1,
   });
   std::ostringstream out;
-  PrintStatusBlock(data, out);
+  PrintStatusBlock(drive::DecodeStatusBlock(data), out);
   const std::string text = out.str();
   for (const char* line : {
            "AlarmWord = 0x0041 ParameterNotValid Emergency\n",

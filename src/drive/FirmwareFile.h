@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace kv8::firmware {
+namespace kv8::drive {
 
 // A firmware file read whole into memory, at most `maxBytes` of it.
 struct FirmwareFile {
@@ -18,4 +18,4 @@ struct FirmwareFile {
 // is used as given (on Linux a backslash is a character of a file name).
 FirmwareFile ReadFirmwareFile(const std::string& path, size_t maxBytes);
 
-}  // namespace kv8::firmware
+}  // namespace kv8::drive

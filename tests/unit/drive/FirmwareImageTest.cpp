@@ -1,10 +1,10 @@
-#include "firmware/FirmwareImage.h"
+#include "drive/FirmwareImage.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace kv8::firmware {
+namespace kv8::drive {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -82,4 +82,4 @@ TEST(FirmwareImageTest, RecordsAreWalkedByTheirCount) {
 }
 
 }  // namespace
-}  // namespace kv8::firmware
+}  // namespace kv8::drive

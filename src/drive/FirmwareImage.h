@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kv8::firmware {
+namespace kv8::drive {
 
 // The whole image is held in memory; a file larger than this is no image for the drive.
 inline constexpr size_t kFirmwareImageBytes = 262144;
@@ -39,4 +39,4 @@ ImageCheck CheckImage(std::span<const uint8_t> image);
 size_t RecordLength(std::span<const uint8_t> image, size_t offset);
 bool IsLastRecord(std::span<const uint8_t> image, size_t offset);
 
-}  // namespace kv8::firmware
+}  // namespace kv8::drive

@@ -1,4 +1,4 @@
-#include "firmware/FirmwareFile.h"
+#include "drive/FirmwareFile.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-namespace kv8::firmware {
+namespace kv8::drive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST_F(FirmwareFileTest, OnlyARegularFileOpens) {
 }
 
 }  // namespace
-}  // namespace kv8::firmware
+}  // namespace kv8::drive

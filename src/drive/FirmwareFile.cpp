@@ -1,8 +1,8 @@
-#include "firmware/FirmwareFile.h"
+#include "drive/FirmwareFile.h"
 
 #include "platform/Files.h"
 
-namespace kv8::firmware {
+namespace kv8::drive {
 
 FirmwareFile ReadFirmwareFile(const std::string& path, size_t maxBytes) {
   platform::RegularFileContents contents = platform::ReadRegularFile(path, maxBytes);
@@ -15,4 +15,4 @@ FirmwareFile ReadFirmwareFile(const std::string& path, size_t maxBytes) {
   return file;
 }
 
-}  // namespace kv8::firmware
+}  // namespace kv8::drive

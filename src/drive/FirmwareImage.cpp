@@ -1,6 +1,6 @@
-#include "firmware/FirmwareImage.h"
+#include "drive/FirmwareImage.h"
 
-namespace kv8::firmware {
+namespace kv8::drive {
 
 size_t RecordLength(std::span<const uint8_t> image, size_t offset) {
   return kRecordHeadBytes + image[offset + 2];
@@ -29,4 +29,4 @@ ImageCheck CheckImage(std::span<const uint8_t> image) {
   return {ImageVerdict::NoLastRecord, 0, 0};
 }
 
-}  // namespace kv8::firmware
+}  // namespace kv8::drive
