@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "LatencyProbe.h"
-#include "connection/Language.h"
 #include "diagnostics/MessageMonitor.h"
 #include "forms/ToolLoop.h"
 #include "gui/Frontend.h"
 #include "gui/look/Look.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "platform/Clock.h"
 #include "platform/FakeSerial.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   kv8::platform::VirtualClock lineClock;  // the link stays idle: frames are handed to the hook
   kv8::platform::FakeSerialSystem serial(lineClock);
   kv8::link::Link link(serial, lineClock);
-  kv8::connection::Language language;
+  kv8::language::Language language;
   kv8::diagnostics::MonitorState state;
   kv8::diagnostics::MessageMonitor monitor(model, link, language, state);
   link.framing.MonitorFrame = [&](int direction) { monitor.MonitorFrame(direction); };

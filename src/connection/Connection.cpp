@@ -55,7 +55,7 @@ SerialPanelControls SerialPanelControls::Find(forms::Application& application) {
 }
 
 Connection::Connection(forms::Application& application, link::Link& link, ConnectionState& state,
-                       const Language& language)
+                       const language::Language& language)
     : application_(application),
       controls_(SerialPanelControls::Find(application)),
       link_(link),

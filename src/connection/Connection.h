@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "connection/ConnectionState.h"
-#include "connection/Language.h"
 #include "connection/LinkStatus.h"
 #include "drive/DriveReads.h"
 #include "drive/LineOpening.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 
 namespace kv8::connection {
@@ -43,7 +43,7 @@ struct SerialPanelControls {
 class Connection {
  public:
   Connection(forms::Application& application, link::Link& link, ConnectionState& state,
-             const Language& language);
+             const language::Language& language);
 
   // Reads the drive's parameters at the end of a successful connect; bound by the tool to the
   // parameter panel.
@@ -87,7 +87,7 @@ class Connection {
   SerialPanelControls controls_;
   link::Link& link_;
   ConnectionState& state_;
-  const Language& language_;
+  const language::Language& language_;
   // What the status line said before the link was lost, shown again when it comes back.
   LinkStatusLine statusBeforeLoss_;
 };

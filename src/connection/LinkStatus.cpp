@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "connection/Language.h"
 #include "drive/PortFailureText.h"
+#include "language/Language.h"
 
 namespace kv8::connection {
 namespace {
@@ -59,7 +59,7 @@ LinkStatus StatusOfOpenFailure(platform::OpenFailureReason reason) {
 }
 
 std::string LinkStatusText(const LinkStatusLine& line, int32_t uiLanguage) {
-  const bool english = uiLanguage == kEnglish;
+  const bool english = uiLanguage == language::kEnglish;
   // A port that would not open is told as kv8ctl tells it.
   const auto failure = std::ranges::find(kOpenFailureRows, line.status, &OpenFailureRow::status);
   if (failure != std::end(kOpenFailureRows)) {

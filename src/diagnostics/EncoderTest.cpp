@@ -107,7 +107,7 @@ EncoderTestControls EncoderTestControls::Find(forms::Application& application) {
 
 EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
                          connection::PollState& poll, EncoderTestState& state,
-                         const connection::LanguageMessages& messages)
+                         const language::LanguageMessages& messages)
     : controls_(EncoderTestControls::Find(application)),
       link_(link),
       poll_(poll),

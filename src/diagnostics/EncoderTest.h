@@ -3,11 +3,11 @@
 #include <array>
 #include <functional>
 
-#include "connection/Language.h"
 #include "connection/PollCycle.h"
 #include "diagnostics/EncoderTestState.h"
 #include "drive/RegisterMap.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 
 namespace kv8::diagnostics {
@@ -41,7 +41,7 @@ struct EncoderTestControls {
 class EncoderTest {
  public:
   EncoderTest(forms::Application& application, link::Link& link, connection::PollState& poll,
-              EncoderTestState& state, const connection::LanguageMessages& messages);
+              EncoderTestState& state, const language::LanguageMessages& messages);
 
   // The panel's cycle, after the test-mode handover has let it go on.
   void EncoderTestCycle();
@@ -75,7 +75,7 @@ class EncoderTest {
   link::Link& link_;
   connection::PollState& poll_;
   EncoderTestState& state_;
-  const connection::LanguageMessages& messages_;
+  const language::LanguageMessages& messages_;
 };
 
 }  // namespace kv8::diagnostics

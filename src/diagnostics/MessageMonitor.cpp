@@ -44,7 +44,7 @@ LogWindowControls LogWindowControls::Find(forms::Application& application) {
 }
 
 MessageMonitor::MessageMonitor(forms::Application& application, link::Link& link,
-                               const connection::Language& language, MonitorState& state)
+                               const language::Language& language, MonitorState& state)
     : link_(link),
       language_(language),
       state_(state),

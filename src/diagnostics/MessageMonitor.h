@@ -3,11 +3,11 @@
 #include <functional>
 #include <string_view>
 
-#include "connection/Language.h"
 #include "diagnostics/LogFile.h"
 #include "diagnostics/LogWindowControls.h"
 #include "diagnostics/MonitorState.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 
 namespace kv8::diagnostics {
@@ -18,7 +18,7 @@ namespace kv8::diagnostics {
 class MessageMonitor {
  public:
   MessageMonitor(forms::Application& application, link::Link& link,
-                 const connection::Language& language, MonitorState& state);
+                 const language::Language& language, MonitorState& state);
   MessageMonitor(const MessageMonitor&) = delete;
   MessageMonitor& operator=(const MessageMonitor&) = delete;
 
@@ -44,7 +44,7 @@ class MessageMonitor {
   void AddFileNote(std::string_view note);
 
   link::Link& link_;
-  const connection::Language& language_;
+  const language::Language& language_;
   MonitorState& state_;
   LogWindowControls controls_;
   StdioLogFileSeam stdioFiles_;

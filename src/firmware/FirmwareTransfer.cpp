@@ -12,10 +12,10 @@
 namespace kv8::firmware {
 namespace {
 
-using connection::LanguageMessages;
 using drive::ImageCheck;
 using drive::ImageVerdict;
 using forms::kClick;
+using language::LanguageMessages;
 
 const forms::HandlerBinding<FirmwareTransfer> kBindings[] = {
     {"Button4", kClick, &FirmwareTransfer::Button4Click},
@@ -61,9 +61,8 @@ FirmwareControls FirmwareControls::Find(forms::Application& application) {
 
 FirmwareTransfer::FirmwareTransfer(forms::Application& application, link::Link& link,
                                    platform::Clock& clock, connection::ConnectionState& connection,
-                                   connection::PollState& poll,
-                                   const connection::Language& language, FirmwareState& state,
-                                   uint32_t bootEntryWord)
+                                   connection::PollState& poll, const language::Language& language,
+                                   FirmwareState& state, uint32_t bootEntryWord)
     : controls_(FirmwareControls::Find(application)),
       application_(application),
       link_(link),

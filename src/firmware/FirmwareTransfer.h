@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "connection/ConnectionState.h"
-#include "connection/Language.h"
 #include "connection/PollCycle.h"
 #include "firmware/FirmwareState.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "platform/Clock.h"
 
@@ -42,7 +42,7 @@ class FirmwareTransfer {
  public:
   FirmwareTransfer(forms::Application& application, link::Link& link, platform::Clock& clock,
                    connection::ConnectionState& connection, connection::PollState& poll,
-                   const connection::Language& language, FirmwareState& state,
+                   const language::Language& language, FirmwareState& state,
                    uint32_t bootEntryWord);
 
   void Button4Click();  // "Seleziona file da trasferire"
@@ -73,7 +73,7 @@ class FirmwareTransfer {
   platform::Clock& clock_;
   connection::ConnectionState& connection_;
   connection::PollState& poll_;
-  const connection::Language& language_;
+  const language::Language& language_;
   FirmwareState& state_;
   const uint32_t bootEntryWord_;
 };

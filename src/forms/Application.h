@@ -32,6 +32,11 @@ inline constexpr std::string_view kErrorBoxName = "ErrorBox";
 class Application {
  public:
   Application() = default;
+  // The windows are declared as the application is built, so that whatever is built after it
+  // finds their controls.
+  explicit Application(const std::function<void(Application&)>& declareWindows) {
+    declareWindows(*this);
+  }
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 

@@ -67,7 +67,7 @@ void Measurements::ShowDisplays() {
   const int32_t errorMagnitude = Magnitude(v.PositionError);
   if (errorMagnitude > motion_.MaxPositionError) motion_.MaxPositionError = errorMagnitude;
   controls_.maxPositionError.SetCaption(std::to_string(motion_.MaxPositionError));
-  const char* errorUnit = language_.UiLanguage == connection::kItalian ? " imp" : " pulses";
+  const char* errorUnit = language_.UiLanguage == language::kItalian ? " imp" : " pulses";
   controls_.positionError.SetCaption(std::to_string(v.PositionError) + errorUnit);
   controls_.pwmDuty.SetCaption(std::to_string(v.PwmDuty));
   controls_.hallState.SetCaption(std::to_string(v.HallState));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/Language.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "operation/MotionState.h"
 #include "operation/OperatingState.h"
 
@@ -36,7 +36,7 @@ struct MeasurementControls {
 // status block. Runs on every operating tick, read or no read.
 class Measurements {
  public:
-  Measurements(forms::Application& application, const connection::Language& language,
+  Measurements(forms::Application& application, const language::Language& language,
                OperatingState& state, MotionState& motion)
       : controls_(MeasurementControls::Find(application)),
         language_(language),
@@ -53,7 +53,7 @@ class Measurements {
   void ShowEstimates();
 
   MeasurementControls controls_;
-  const connection::Language& language_;
+  const language::Language& language_;
   OperatingState& state_;
   MotionState& motion_;
 };

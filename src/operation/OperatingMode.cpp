@@ -36,9 +36,8 @@ OperatingControls OperatingControls::Find(forms::Application& application) {
 }
 
 OperatingMode::OperatingMode(forms::Application& application, link::Link& link,
-                             const connection::PollState& poll,
-                             const connection::Language& language, Parts parts,
-                             OperatingState& state, MotionState& motion)
+                             const connection::PollState& poll, const language::Language& language,
+                             Parts parts, OperatingState& state, MotionState& motion)
     : application_(application),
       controls_(OperatingControls::Find(application)),
       link_(link),

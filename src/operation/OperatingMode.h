@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connection/Language.h"
 #include "connection/PollCycle.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "operation/Measurements.h"
 #include "operation/MotionState.h"
@@ -36,8 +36,8 @@ class OperatingMode {
 
   // Binds its own handlers when built.
   OperatingMode(forms::Application& application, link::Link& link,
-                const connection::PollState& poll, const connection::Language& language,
-                Parts parts, OperatingState& state, MotionState& motion);
+                const connection::PollState& poll, const language::Language& language, Parts parts,
+                OperatingState& state, MotionState& motion);
 
   // The test-mode handover has run before it (the poll cycle does it).
   void OperatingModeCycle();

@@ -77,7 +77,7 @@ ProgramControls ProgramControls::Find(forms::Application& application) {
 PositionProgram::PositionProgram(forms::Application& application, link::Link& link,
                                  MotionState& motion, ProgramState& state,
                                  drive::ParameterState& parameterState,
-                                 const connection::Language& language)
+                                 const language::Language& language)
     : controls_(ProgramControls::Find(application)),
       link_(link),
       motion_(motion),

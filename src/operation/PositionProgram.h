@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "connection/Language.h"
 #include "drive/ParameterState.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "operation/MotionState.h"
 #include "operation/ProgramState.h"
@@ -47,7 +47,7 @@ class PositionProgram {
  public:
   PositionProgram(forms::Application& application, link::Link& link, MotionState& motion,
                   ProgramState& state, drive::ParameterState& parameterState,
-                  const connection::Language& language);
+                  const language::Language& language);
 
   // Runs on every operating tick after the tick's control-word write, whether the block read
   // took place or not: serves a start request, then counts the wait of an arrived step.
@@ -86,7 +86,7 @@ class PositionProgram {
   MotionState& motion_;
   ProgramState& state_;
   drive::ParameterState& parameterState_;
-  const connection::Language& language_;
+  const language::Language& language_;
 };
 
 }  // namespace kv8::operation

@@ -39,7 +39,7 @@ bool FitsRegister(const drive::ParameterRow& row, int32_t value) {
 
 ParameterPanel::ParameterPanel(forms::Application& application, link::Link& link,
                                platform::Clock& clock, drive::ParameterState& state,
-                               const connection::LanguageMessages& messages)
+                               const language::LanguageMessages& messages)
     : controls_(ParameterPanelControls::Find(application)),
       link_(link),
       clock_(clock),
@@ -182,14 +182,14 @@ void ParameterPanel::Confirm(const ParameterControls& row) {
   refusedRow_ = nullptr;
   ShowEntryHints();
   if (drive::CheckNumericText(edit.Text()) != drive::kNumericTextAccepted) {
-    Refuse(row, &connection::LanguageMessages::MsgInvalidValue);
+    Refuse(row, &language::LanguageMessages::MsgInvalidValue);
     return;
   }
   // A text that passed the check may still not convert (empty, a lone "-", beyond 32 bits): the
   // conversion error ends the handler here and the error box shows it; nothing is written.
   const int32_t value = forms::StrToInt(edit.Text());
   if (!FitsRegister(row.parameter, value)) {
-    Refuse(row, &connection::LanguageMessages::MsgOutOfRange, " 0…" + std::to_string(kWord16Max));
+    Refuse(row, &language::LanguageMessages::MsgOutOfRange, " 0…" + std::to_string(kWord16Max));
     return;
   }
   WriteParameter(row.parameter, value);
@@ -206,7 +206,7 @@ void ParameterPanel::Confirm(const ParameterControls& row) {
 }
 
 void ParameterPanel::Refuse(const ParameterControls& row,
-                            std::string connection::LanguageMessages::*why, std::string detail) {
+                            std::string language::LanguageMessages::*why, std::string detail) {
   row.entry->SetText("");
   refusedRow_ = &row;
   refusal_ = why;

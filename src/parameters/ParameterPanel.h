@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "connection/Language.h"
 #include "drive/ParameterState.h"
 #include "drive/ParameterTable.h"
 #include "forms/Application.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "parameters/ParameterControls.h"
 #include "platform/Clock.h"
@@ -22,7 +22,7 @@ class ParameterPanel {
   static constexpr int kFlashWaitMs = 500;
 
   ParameterPanel(forms::Application& application, link::Link& link, platform::Clock& clock,
-                 drive::ParameterState& state, const connection::LanguageMessages& messages);
+                 drive::ParameterState& state, const language::LanguageMessages& messages);
   ParameterPanel(const ParameterPanel&) = delete;
   ParameterPanel& operator=(const ParameterPanel&) = delete;
 
@@ -60,7 +60,7 @@ class ParameterPanel {
   void Bind(forms::Application& application);
   void Confirm(const ParameterControls& row);
   // Empties the edit and says why on the hint line under it; nothing is written.
-  void Refuse(const ParameterControls& row, std::string connection::LanguageMessages::*why,
+  void Refuse(const ParameterControls& row, std::string language::LanguageMessages::*why,
               std::string detail = {});
   std::string VerdictText(const ParameterControls& row) const;
   void WriteParameter(const drive::ParameterRow& row, int32_t value);
@@ -70,11 +70,11 @@ class ParameterPanel {
   link::Link& link_;
   platform::Clock& clock_;
   drive::ParameterState& state_;
-  const connection::LanguageMessages& messages_;
+  const language::LanguageMessages& messages_;
   // The last refused text's row (into controls_.rows, which never grows) and why, kept as the
   // message so that it follows the caption language.
   const ParameterControls* refusedRow_ = nullptr;
-  std::string connection::LanguageMessages::*refusal_ = nullptr;
+  std::string language::LanguageMessages::*refusal_ = nullptr;
   std::string refusalDetail_;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "connection/Language.h"
+#include "language/Language.h"
 
 namespace kv8::ui {
 
@@ -22,7 +22,7 @@ std::span<const CaptionRow> CaptionCatalogue();
 // The titles of the windows other than the main one; `control` names the window.
 std::span<const CaptionRow> WindowTitleCatalogue();
 
-using connection::LanguageMessages;
+using language::LanguageMessages;
 
 struct MessageRow {
   std::string LanguageMessages::*message;

@@ -8,9 +8,9 @@
 
 namespace kv8::ui {
 
-using connection::kEnglish;
-using connection::kItalian;
-using connection::Language;
+using language::kEnglish;
+using language::kItalian;
+using language::Language;
 
 // Stores `value` in UiLanguage; 1 sets every catalogued caption of the main window and every
 // message to its Italian text, 2 to its English text; any other value changes nothing else.

@@ -11,7 +11,6 @@
 #include "Kv8InstallSettings.h"
 #include "connection/Connection.h"
 #include "connection/ConnectionState.h"
-#include "connection/Language.h"
 #include "connection/PollCycle.h"
 #include "diagnostics/EncoderTest.h"
 #include "diagnostics/EncoderTestState.h"
@@ -22,6 +21,7 @@
 #include "firmware/FirmwareTransfer.h"
 #include "forms/Application.h"
 #include "forms/ToolLoop.h"
+#include "language/Language.h"
 #include "link/Link.h"
 #include "operation/MotionCommands.h"
 #include "operation/MotionState.h"
@@ -85,13 +85,12 @@ class Tool {
   const ToolPlatform platform;
   const ToolSettings settings;
 
-  forms::Application application;
-  DeclaredWindows windows{application};
+  forms::Application application{DeclareWindows};
   StartUpControls startUp = StartUpControls::Find(application);
   link::Link link;
   connection::ConnectionState connectionState;
   connection::PollState pollState;
-  connection::Language language;
+  language::Language language;
   drive::ParameterState parameterState;
   operation::MotionState motionState;
   operation::OperatingState operatingState;

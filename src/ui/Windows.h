@@ -8,9 +8,4 @@ namespace kv8::ui {
 // application, with every control in its design state.
 void DeclareWindows(forms::Application& application);
 
-// Declares the windows as it is built, so that the parts built after it find their controls.
-struct DeclaredWindows {
-  explicit DeclaredWindows(forms::Application& application) { DeclareWindows(application); }
-};
-
 }  // namespace kv8::ui

@@ -40,11 +40,10 @@ class ConnectionTest : public ::testing::Test {
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial{clock};
   platform::FakeLine& line = serial.AddLine("COM1");
-  forms::Application application;
-  ui::DeclaredWindows windows{application};
+  forms::Application application{ui::DeclareWindows};
   link::Link link{serial, clock};
   ConnectionState state;
-  Language language;
+  language::Language language;
   Connection connection{application, link, state, language};
 };
 

@@ -38,8 +38,7 @@ class PollCycleTest : public ::testing::Test {
 
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial{clock};
-  forms::Application application;
-  ui::DeclaredWindows windows{application};
+  forms::Application application{ui::DeclareWindows};
   link::Link link{serial, clock};
   ConnectionState connection;
   PollState state;

@@ -45,10 +45,9 @@ class ParameterPanelTest : public testing::Test {
   std::string Caption(std::string_view name) { return application.Get(name).Caption(); }
 
   LinkTestBench bench;
-  forms::Application application;
-  ui::DeclaredWindows windows{application};
+  forms::Application application{ui::DeclareWindows};
   drive::ParameterState state;
-  connection::LanguageMessages messages;
+  language::LanguageMessages messages;
   ParameterPanel parameters{application, bench.link, bench.clock, state, messages};
 };
 

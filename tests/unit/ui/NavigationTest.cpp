@@ -47,8 +47,7 @@ class NavigationGate : public testing::TestWithParam<GateCase> {
  protected:
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial{clock};
-  forms::Application application;
-  DeclaredWindows windows{application};
+  forms::Application application{DeclareWindows};
   link::Link link{serial, clock};
   connection::ConnectionState connection;
   connection::PollState poll;

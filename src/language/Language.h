@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kv8::connection {
+namespace kv8::language {
 
 inline constexpr int32_t kItalian = 1;
 inline constexpr int32_t kEnglish = 2;
@@ -47,4 +47,4 @@ struct Language {
   LanguageMessages messages;
 };
 
-}  // namespace kv8::connection
+}  // namespace kv8::language
