@@ -113,6 +113,7 @@ void OperatingMode::ReadStatusBlock() {
   // Only a good reply to this very read is decoded: after a failure the held values stay, shown
   // as stale.
   const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link_.transactions);
+  if (StatusBlockRead) StatusBlockRead(read.value);
   state_.stale = !read.value;
   if (state_.stale) return;
   const drive::StatusBlock& block = *read.value;

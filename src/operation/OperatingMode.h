@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "connection/PollCycle.h"
 #include "drive/ParameterState.h"
+#include "drive/StatusBlock.h"
 #include "forms/Application.h"
 #include "language/Language.h"
 #include "link/Link.h"
@@ -45,6 +49,9 @@ class OperatingMode {
   void Edit2KeyPress(char& key);
   // The port is lost: values greyed and lamps blank until the next good read.
   void LinkDown();
+
+  // Bound by the trend: every status-block read, its block only when it succeeded.
+  std::function<void(const std::optional<drive::StatusBlock>&)> StatusBlockRead;
 
  private:
   void ShowSaturation();

@@ -20,10 +20,7 @@ void AppendNumber(std::string& text, double value) {
 }  // namespace
 
 TrendHistory::TrendHistory(std::vector<SeriesInfo> series, size_t capacity)
-    : series_(std::move(series)),
-      capacity_(capacity),
-      times_(capacity),
-      values_(capacity * series_.size()) {
+    : series_(std::move(series)), capacity_(capacity) {
   if (capacity_ == 0) throw std::invalid_argument("a trend history holds at least one sample");
 }
 
@@ -46,7 +43,17 @@ bool TrendHistory::AddGap(double seconds) {
 void TrendHistory::Push(double seconds, std::span<const double> values) {
   size_t slot = 0;
   if (size_ < capacity_) {
+    // The ring grows to its capacity as samples come, so a history nobody fills costs nothing.
     slot = Slot(size_);
+    if (slot >= times_.size()) {
+      if (times_.size() == times_.capacity()) {
+        const size_t grown = std::min(capacity_, std::max<size_t>(1024, 2 * times_.size()));
+        times_.reserve(grown);
+        values_.reserve(grown * series_.size());
+      }
+      times_.resize(slot + 1);
+      values_.resize((slot + 1) * series_.size());
+    }
     ++size_;
   } else {
     slot = first_;
@@ -67,6 +74,9 @@ void TrendHistory::Clear() {
   first_ = 0;
   size_ = 0;
   marks_.clear();
+  // The memory goes too: a cleared history is as small as a new one.
+  times_ = {};
+  values_ = {};
 }
 
 double TrendHistory::TimeAt(size_t index) const {

@@ -70,6 +70,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   pollCycle.cycles.LinkDown = [this] {
     operatingMode.LinkDown();
     encoderTest.LinkDown();
+    trendRecorder.LinkDown();
+  };
+  operatingMode.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
+    trendRecorder.StatusBlockRead(block);
   };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };

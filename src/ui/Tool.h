@@ -29,10 +29,12 @@
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
 #include "operation/ProgramState.h"
+#include "operation/TrendRecorder.h"
 #include "parameters/ParameterPanel.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/SerialDevice.h"
+#include "trend/TrendHistory.h"
 #include "ui/Navigation.h"
 #include "ui/Windows.h"
 
@@ -98,6 +100,8 @@ class Tool {
   diagnostics::MonitorState monitorState;
   firmware::FirmwareState firmwareState;
   diagnostics::EncoderTestState encoderTestState;
+  // Kept from every status-block read, whatever panel or window is shown.
+  trend::TrendHistory trendHistory{operation::TrendSeriesInfo()};
 
   connection::Connection connection;
   connection::PollCycle pollCycle;
@@ -109,6 +113,7 @@ class Tool {
   firmware::FirmwareTransfer firmware;
   diagnostics::MessageMonitor monitor;
   diagnostics::EncoderTest encoderTest;
+  operation::TrendRecorder trendRecorder{trendHistory, platform.clock};
 
   forms::ToolLoop loop;
 

@@ -1,0 +1,67 @@
+#include "operation/TrendRecorder.h"
+
+#include <chrono>
+
+#include "operation/Estimates.h"
+
+namespace kv8::operation {
+
+std::vector<trend::SeriesInfo> TrendSeriesInfo() {
+  return {{"Position", "imp"},       {"PositionError", "imp"},
+          {"Speed", "rpm"},          {"MotorVoltage", "V"},
+          {"MotorCurrent", "A"},     {"Torque", "mNm"},
+          {"MechanicalPower", "W"},  {"Duty", "%"},
+          {"PhaseVoltage", "V"},     {"ElectronicsTemperature", "°C"},
+          {"MotorTemperature", "°C"}};
+}
+
+std::array<double, kTrendSeriesCount> TrendValues(const drive::OperatingBlock& block) {
+  const float current = MotorCurrentAmps(block.MotorCurrent);
+  const int32_t torque = RawTorque(current);
+  const float duty = DutyPercent(block.PwmDuty);
+  std::array<double, kTrendSeriesCount> values{};
+  auto set = [&values](TrendSeries series, double value) {
+    values[static_cast<size_t>(series)] = value;
+  };
+  set(TrendSeries::Position, block.ActualPosition);
+  set(TrendSeries::PositionError, block.PositionError);
+  set(TrendSeries::Speed, block.ActualSpeed);
+  set(TrendSeries::MotorVoltage, MotorVolts(block.MotorVoltage));
+  set(TrendSeries::MotorCurrent, current);
+  set(TrendSeries::Torque, torque);
+  set(TrendSeries::MechanicalPower, MechanicalPowerWatts(torque, block.ActualSpeed));
+  set(TrendSeries::Duty, duty);
+  set(TrendSeries::PhaseVoltage, PhaseToPhaseVolts(duty));
+  set(TrendSeries::ElectronicsTemperature, block.ElectronicsTemperature);
+  set(TrendSeries::MotorTemperature, block.MotorTemperature);
+  return values;
+}
+
+double TrendRecorder::Seconds() const {
+  return std::chrono::duration<double>(clock_.Now()).count();
+}
+
+void TrendRecorder::StatusBlockRead(const std::optional<drive::StatusBlock>& block) {
+  if (linkDown_) {
+    linkDown_ = false;
+    Mark(trend::TrendEvent::LinkBack);
+  }
+  if (!block) {
+    history_.AddGap(Seconds());
+    return;
+  }
+  history_.Add(Seconds(), TrendValues(block->values));
+}
+
+void TrendRecorder::LinkDown() {
+  if (linkDown_) return;
+  linkDown_ = true;
+  history_.AddGap(Seconds());
+  Mark(trend::TrendEvent::LinkLost);
+}
+
+void TrendRecorder::Mark(trend::TrendEvent event) {
+  history_.Mark(Seconds(), event);
+}
+
+}  // namespace kv8::operation
