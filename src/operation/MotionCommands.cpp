@@ -72,6 +72,10 @@ MotionCommands::MotionCommands(forms::Application& application, link::Link& link
   forms::BindHandlers<MotionCommands>(application, *this, kBindings);
 }
 
+void MotionCommands::Marked(trend::TrendEvent event) {
+  if (MotionMarked) MotionMarked(event);
+}
+
 void MotionCommands::SetControlBit(uint16_t mask, bool set) {
   uint32_t& word = link_.transactions.ControlWord;
   word = set ? word | mask : word & ~uint32_t{mask};
@@ -153,6 +157,7 @@ void MotionCommands::EndAtClose() {
 void MotionCommands::SpeedButton1MouseDown() {
   PressButton(control::kJogPlus);
   motion_.MaxPositionError = 0;
+  Marked(trend::TrendEvent::Jog);
 }
 
 void MotionCommands::SpeedButton1MouseUp() {
@@ -162,6 +167,7 @@ void MotionCommands::SpeedButton1MouseUp() {
 void MotionCommands::SpeedButton2MouseDown() {
   PressButton(control::kJogMinus);
   motion_.MaxPositionError = 0;
+  Marked(trend::TrendEvent::Jog);
 }
 
 void MotionCommands::SpeedButton2MouseUp() {
@@ -173,6 +179,7 @@ void MotionCommands::SpeedButton4MouseDown() {
   controls_.stopButton.SetGlyph(controls_.stopHeldPicture.Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
+  Marked(trend::TrendEvent::Stop);
 }
 
 void MotionCommands::SpeedButton4MouseUp() {
@@ -194,6 +201,7 @@ void MotionCommands::SpeedButton3Click() {
   // Refused without a message while the drive reports an alarm; a pending request is withdrawn.
   motion_.StartRequest = (link_.transactions.StatusWord & drive::status::kAlarm) == 0;
   motion_.MaxPositionError = 0;
+  if (motion_.StartRequest) Marked(trend::TrendEvent::Start);
 }
 
 void MotionCommands::SpeedButton5Click() {
@@ -204,6 +212,7 @@ void MotionCommands::SpeedButton5Click() {
   button.SetGlyph((on ? controls_.emergencyOnPicture : controls_.emergencyOffPicture).Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
+  if (on) Marked(trend::TrendEvent::Emergency);
 }
 
 void MotionCommands::Edit4KeyPress(char& key) {

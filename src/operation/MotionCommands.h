@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "forms/Application.h"
@@ -8,6 +9,7 @@
 #include "operation/MotionState.h"
 #include "operation/PressLatch.h"
 #include "parameters/ParameterPanel.h"
+#include "trend/TrendHistory.h"
 
 namespace kv8::operation {
 
@@ -74,7 +76,11 @@ class MotionCommands {
   // "Controllo da PC"; also runs when connect or disconnect clears a ticked box.
   void CheckBox14Click();
 
+  // Bound by the trend: a jog, start, stop or emergency the technician gave, as it is given.
+  std::function<void(trend::TrendEvent)> MotionMarked;
+
  private:
+  void Marked(trend::TrendEvent event);
   void SetControlBit(uint16_t mask, bool set);
   // The hold-to-run buttons' bits, at the level of a pressed or a released button.
   void PressButton(uint16_t mask);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "drive/RegisterMap.h"
 #include "operation/Estimates.h"
 
 namespace kv8::operation {
@@ -50,6 +51,9 @@ void TrendRecorder::StatusBlockRead(const std::optional<drive::StatusBlock>& blo
     history_.AddGap(Seconds());
     return;
   }
+  const bool alarm = (block->StatusWord & drive::status::kAlarm) != 0;
+  if (alarm && !alarm_) Mark(trend::TrendEvent::Alarm);
+  alarm_ = alarm;
   history_.Add(Seconds(), TrendValues(block->values));
 }
 

@@ -40,6 +40,7 @@ class TrendRecorder {
   TrendRecorder(trend::TrendHistory& history, const platform::Clock& clock)
       : history_(history), clock_(clock) {}
 
+  // A drive alarm that comes up is marked.
   void StatusBlockRead(const std::optional<drive::StatusBlock>& block);
   // On every tick the port is away: one gap and one mark when it goes; the first read after it
   // marks its return.
@@ -52,6 +53,7 @@ class TrendRecorder {
   trend::TrendHistory& history_;
   const platform::Clock& clock_;
   bool linkDown_ = false;
+  bool alarm_ = false;  // in the last block read
 };
 
 }  // namespace kv8::operation

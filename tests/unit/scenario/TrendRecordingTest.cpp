@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "operation/TrendRecorder.h"
 #include "scenario/ScenarioExecution.h"
@@ -55,6 +56,19 @@ TEST_F(TrendRecordingTest, ALostLinkIsOneGapAndTwoMarks) {
   ASSERT_EQ(History().Marks().size(), 2u);
   EXPECT_EQ(History().Marks()[0].event, trend::TrendEvent::LinkLost);
   EXPECT_EQ(History().Marks()[1].event, trend::TrendEvent::LinkBack);
+}
+
+TEST_F(TrendRecordingTest, WhatTheTechnicianDidIsMarkedAtItsTime) {
+  Run("start\nclick Button1\nexpand CategoryPanel2\ntick\n"
+      "press SpeedButton1\ntick\nrelease SpeedButton1\n"
+      "click SpeedButton3\ntick\nclick SpeedButton5\ntick\n"
+      "drive pin input 1 32\ntick 2\n");  // the alarm bit, up for two reads
+  std::vector<trend::TrendEvent> events;
+  for (const trend::TrendMark& mark : History().Marks())
+    events.push_back(mark.event);
+  using enum trend::TrendEvent;
+  EXPECT_EQ(events, (std::vector<trend::TrendEvent>{Jog, Start, Emergency, Alarm}));
+  EXPECT_LT(History().Marks().front().seconds, History().Marks().back().seconds);
 }
 
 }  // namespace
