@@ -67,4 +67,13 @@ Fetched<uint32_t> ReadParameterErrorWord(link::RegisterTransactions& transaction
       [](std::span<const uint8_t> data) { return Unsigned32(data, 0); });
 }
 
+ParameterSetRead ReadParameterSet(link::RegisterTransactions& transactions) {
+  ParameterSetRead read;
+  const Fetched<std::vector<uint16_t>> block = ReadParameterBlock(transactions);
+  read.values.result = block.result;
+  if (block.value) read.values.value = ParameterValues::FromRegisters(*block.value);
+  read.errorWord = ReadParameterErrorWord(transactions);
+  return read;
+}
+
 }  // namespace kv8::drive

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "drive/ParameterValues.h"
 #include "drive/StatusBlock.h"
 #include "drive/TestSnapshot.h"
 #include "link/RegisterTransactions.h"
@@ -40,5 +41,19 @@ Fetched<TestSnapshot> ReadEncoderTestBlock(link::RegisterTransactions& transacti
 Fetched<std::vector<uint16_t>> ReadParameterBlock(link::RegisterTransactions& transactions);
 // Input registers 8 and 9, high word first.
 Fetched<uint32_t> ReadParameterErrorWord(link::RegisterTransactions& transactions);
+
+// The parameter set and the drive's verdict on it (the parameter error word). Each part has its
+// own result: after a failed block read the error word is still read, and a failed error-word
+// read takes nothing from the values read. Whoever keeps a copy keeps its old data for the part
+// that failed, as the panel keeps its old error word.
+struct ParameterSetRead {
+  Fetched<ParameterValues> values;
+  Fetched<uint32_t> errorWord;
+
+  // Both parts came: what a backup, or a read-back that judges writes, can rely on.
+  bool Complete() const { return values.value.has_value() && errorWord.value.has_value(); }
+};
+// The parameter block read, then the error word read.
+ParameterSetRead ReadParameterSet(link::RegisterTransactions& transactions);
 
 }  // namespace kv8::drive

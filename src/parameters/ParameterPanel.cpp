@@ -4,7 +4,9 @@
 
 #include "drive/ControlPulse.h"
 #include "drive/DriveReads.h"
+#include "drive/ParameterMirror.h"
 #include "drive/ParameterText.h"
+#include "drive/ParameterWrite.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
@@ -15,7 +17,6 @@ namespace {
 
 namespace holding = drive::holding;
 namespace input = drive::input;
-using drive::ParameterWidth;
 
 const forms::HandlerBinding<ParameterPanel> kBindings[] = {
     {"ComboBox8", forms::kClick, &ParameterPanel::ComboBox8Click},
@@ -25,14 +26,6 @@ const forms::HandlerBinding<ParameterPanel> kBindings[] = {
 
 size_t Slot(int32_t reg) {
   return static_cast<size_t>(reg);
-}
-
-// A one-register parameter holds 0 to 65535; a wider value would go out as its low 16 bits. A
-// two-register parameter takes every value the conversion lets through.
-constexpr int32_t kWord16Max = 0xFFFF;
-
-bool FitsRegister(const drive::ParameterRow& row, int32_t value) {
-  return row.width != ParameterWidth::Word16 || (value >= 0 && value <= kWord16Max);
 }
 
 }  // namespace
@@ -59,13 +52,10 @@ void ParameterPanel::Bind(forms::Application& application) {
 }
 
 void ParameterPanel::ReadParameters() {
-  // After a failed read the mirror keeps its values.
-  if (const auto block = drive::ReadParameterBlock(link_.transactions); block.value) {
-    for (int32_t reg = 0; reg < drive::kParameterRegisters; ++reg) {
-      state_.ParameterMirror[Slot(reg)] = (*block.value)[static_cast<size_t>(reg)];
-    }
-  }
-  ReadParameterErrorWord();
+  // After a failed read the mirror keeps its values, and the error word its own.
+  const drive::ParameterSetRead read = drive::ReadParameterSet(link_.transactions);
+  if (read.values.value) drive::UpdateParameterMirror(state_, *read.values.value);
+  if (read.errorWord.value) state_.ParameterErrorWord = *read.errorWord.value;
   ShowValues();
   const bool counterClockwise = state_.ParameterMirror[Slot(holding::kCountDirection)] != 0;
   controls_.directionBox.SetText(
@@ -81,29 +71,19 @@ void ParameterPanel::ReadParameterErrorWord() {
   }
 }
 
-void ParameterPanel::UpdateParameterMirror(int32_t reg, int32_t value) {
+void ParameterPanel::ShowValue(int32_t reg) {
   for (const ParameterControls& row : controls_.rows) {
-    if (row.parameter.reg != reg) continue;
-    if (row.parameter.width == ParameterWidth::Word16) {
-      state_.ParameterMirror[Slot(reg)] = value;
-    } else {
-      const auto bits = static_cast<uint32_t>(value);
-      state_.ParameterMirror[Slot(reg)] = static_cast<int32_t>(bits >> 16);
-      state_.ParameterMirror[Slot(reg) + 1] = static_cast<int32_t>(bits & 0xFFFF);
-    }
-    row.value.SetCaption(std::to_string(value));
-    return;
+    if (row.parameter.reg == reg) row.value.SetCaption(MirrorText(row));
   }
 }
 
 void ParameterPanel::ShowValues() {
-  for (const ParameterControls& row : controls_.rows) {
-    const int32_t reg = row.parameter.reg;
-    const int64_t value = row.parameter.width == ParameterWidth::Word16
-                              ? state_.ParameterMirror[Slot(reg)]
-                              : drive::MirrorLong(state_, reg);
-    row.value.SetCaption(std::to_string(value));
-  }
+  for (const ParameterControls& row : controls_.rows)
+    row.value.SetCaption(MirrorText(row));
+}
+
+std::string ParameterPanel::MirrorText(const ParameterControls& row) const {
+  return std::to_string(drive::MirrorValue(state_, row.parameter));
 }
 
 void ParameterPanel::ShowParameterLimits() {
@@ -188,13 +168,14 @@ void ParameterPanel::Confirm(const ParameterControls& row) {
   // A text that passed the check may still not convert (empty, a lone "-", beyond 32 bits): the
   // conversion error ends the handler here and the error box shows it; nothing is written.
   const int32_t value = forms::StrToInt(edit.Text());
-  if (!FitsRegister(row.parameter, value)) {
-    Refuse(row, &language::LanguageMessages::MsgOutOfRange, " 0…" + std::to_string(kWord16Max));
+  const drive::ParameterWriteResult write =
+      drive::WriteParameter(link_.transactions, row.parameter, value);
+  if (write.refusal == drive::ParameterWriteResult::Refusal::DoesNotFit) {
+    Refuse(row, &language::LanguageMessages::MsgOutOfRange,
+           " 0…" + std::to_string(drive::kWord16Max));
     return;
   }
-  WriteParameter(row.parameter, value);
   if (row.parameter.write == drive::WriteOperation::WriteLongThenPresetLoad) {
-    drive::PulseControlBit(link_.transactions, drive::control::kPresetLoad);
     ReadParameters();
     ReadParameterErrorWord();
     edit.SetText("");
@@ -214,21 +195,6 @@ void ParameterPanel::Refuse(const ParameterControls& row,
   ShowEntryHints();
 }
 
-void ParameterPanel::WriteParameter(const drive::ParameterRow& row, int32_t value) {
-  link::RegisterTransactions& transactions = link_.transactions;
-  switch (row.write) {
-    case drive::WriteOperation::WriteRegister:
-      transactions.WriteRegister(row.reg, value);
-      break;
-    case drive::WriteOperation::WriteLongRegister:
-    case drive::WriteOperation::WriteLongThenPresetLoad:
-      transactions.WriteLongRegister(row.reg, value);
-      break;
-    case drive::WriteOperation::None:
-      break;
-  }
-}
-
 void ParameterPanel::EditExit(const ParameterControls& row) {
   // Text typed without Enter is discarded when the focus moves on.
   if (!state_.EditConfirmed) row.entry->SetText("");
@@ -238,7 +204,9 @@ void ParameterPanel::EditExit(const ParameterControls& row) {
 void ParameterPanel::ComboBox8Click() {
   const bool clockwise = controls_.directionBox.Text() == drive::kClockwiseItem;
   // The mirror update of the write shows the new direction; no full re-read follows.
-  link_.transactions.WriteRegister(holding::kCountDirection, clockwise ? 0 : 1);
+  drive::WriteParameter(link_.transactions,
+                        *drive::FindParameterByRegister(holding::kCountDirection),
+                        clockwise ? 0 : 1);
   ReadParameterErrorWord();
 }
 

@@ -31,8 +31,9 @@ class ParameterPanel {
   void ReadParameters();
   // Input registers 8 and 9; a failed read keeps the previous word.
   void ReadParameterErrorWord();
-  // After every single or long register write, answered or not.
-  void UpdateParameterMirror(int32_t reg, int32_t value);
+  // The value caption of the parameter whose first register is `reg`, from the mirror; after
+  // every single or long register write, answered or not, once the mirror has the value.
+  void ShowValue(int32_t reg);
   void ShowParameterLimits();
   // "FC SW+" = Preset + SoftLimitDeltaPos, "FC SW-" = Preset - SoftLimitDeltaNeg; also run by
   // every tick of the operating panel.
@@ -63,8 +64,8 @@ class ParameterPanel {
   void Refuse(const ParameterControls& row, std::string language::LanguageMessages::*why,
               std::string detail = {});
   std::string VerdictText(const ParameterControls& row) const;
-  void WriteParameter(const drive::ParameterRow& row, int32_t value);
   void ShowValues();
+  std::string MirrorText(const ParameterControls& row) const;
 
   ParameterPanelControls controls_;
   link::Link& link_;

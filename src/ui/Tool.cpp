@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "connection/StartUp.h"
+#include "drive/ParameterMirror.h"
 #include "drive/RegisterMap.h"
 #include "forms/HandlerBinding.h"
 #include "ui/Language.h"
@@ -56,7 +57,8 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   // The hooks between the parts: a lower part calls up only through these.
   connection.ReadParameters = [this] { parameterPanel.ReadParameters(); };
   link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
-    parameterPanel.UpdateParameterMirror(reg, value);
+    if (drive::UpdateParameterMirror(parameterState, reg, value) != nullptr)
+      parameterPanel.ShowValue(reg);
   };
   connection.Disconnected = [this] { motionCommands.Disconnected(); };
   navigation.OperatingPanelLeft = [this] { motionCommands.OperatingPanelLeft(); };

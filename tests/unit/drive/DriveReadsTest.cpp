@@ -4,12 +4,16 @@
 
 #include <vector>
 
+#include "unit/drive/DriveAnswers.h"
 #include "unit/link/LinkTestBench.h"
 
 namespace kv8::drive {
 namespace {
 
 using link::testsupport::WithCrc;
+using testsupport::Answer;
+using testsupport::kAnswers;
+using testsupport::ReadReply;
 
 // Each read gives back its data only from a good reply to itself: never the data of an earlier
 // reply, whatever went wrong.
@@ -28,43 +32,6 @@ class DriveReadsTest : public ::testing::Test, public link::testsupport::LinkTes
   }
 };
 
-std::vector<uint8_t> ReadReply(uint8_t function, int registers, uint16_t first) {
-  std::vector<uint8_t> reply = {0x01, function, static_cast<uint8_t>(2 * registers)};
-  for (int i = 0; i < registers; ++i) {
-    const auto value = static_cast<uint16_t>(first + i);
-    reply.push_back(static_cast<uint8_t>(value >> 8));
-    reply.push_back(static_cast<uint8_t>(value));
-  }
-  return WithCrc(reply);
-}
-
-struct Answer {
-  const char* name;
-  std::vector<uint8_t> (*reply)(std::vector<uint8_t> good);
-  bool data;
-};
-
-const Answer kAnswers[] = {
-    {"good reply", [](std::vector<uint8_t> good) { return good; }, true},
-    {"silent drive", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }, false},
-    {"bad CRC",
-     [](std::vector<uint8_t> good) {
-       good.back() ^= 0xFF;
-       return good;
-     },
-     false},
-    {"exception reply",
-     [](std::vector<uint8_t>) {
-       return WithCrc({0x01, 0x84, 0x02});
-     },
-     false},
-    {"reply of another shape",
-     [](std::vector<uint8_t>) {
-       return WithCrc({0x01, 0x04, 0x02, 0x00, 0x01});
-     },
-     false},
-};
-
 TEST_F(DriveReadsTest, StatusBlockOnlyFromItsOwnGoodReply) {
   for (const Answer& answer : kAnswers) {
     SCOPED_TRACE(answer.name);
@@ -73,8 +40,8 @@ TEST_F(DriveReadsTest, StatusBlockOnlyFromItsOwnGoodReply) {
     const std::vector<uint8_t> reply = answer.reply(ReadReply(0x04, 16, 0x1000));
     if (!reply.empty()) peer.Answer(reply);
     const Fetched<StatusBlock> read = ReadStatusBlock(link.transactions);
-    EXPECT_EQ(read.result == link::kCommOk, answer.data);
-    ASSERT_EQ(read.value.has_value(), answer.data);
+    EXPECT_EQ(read.result == link::kCommOk, answer.good);
+    ASSERT_EQ(read.value.has_value(), answer.good);
     if (read.value) {
       EXPECT_EQ(read.value->StatusWord, 0x1001);
       EXPECT_EQ(read.value->values.MotorCurrent, 0x100B);
@@ -90,7 +57,7 @@ TEST_F(DriveReadsTest, EncoderTestBlockOnlyFromItsOwnGoodReply) {
     const std::vector<uint8_t> reply = answer.reply(ReadReply(0x04, 18, 0x0100));
     if (!reply.empty()) peer.Answer(reply);
     const Fetched<TestSnapshot> read = ReadEncoderTestBlock(link.transactions);
-    ASSERT_EQ(read.value.has_value(), answer.data);
+    ASSERT_EQ(read.value.has_value(), answer.good);
     if (read.value) {
       EXPECT_EQ(read.value->NumGiriEncoder, 0x0109u);
     }
@@ -107,7 +74,7 @@ TEST_F(DriveReadsTest, IdentityOnlyFromItsOwnGoodReply) {
         answer.reply(WithCrc({0x01, 0x04, 0x04, 0x02, 0x07, 0x10, 0x03}));
     if (!reply.empty()) peer.Answer(reply);
     const Fetched<DriveIdentity> read = ReadIdentity(link.transactions);
-    ASSERT_EQ(read.value.has_value(), answer.data);
+    ASSERT_EQ(read.value.has_value(), answer.good);
     if (read.value) {
       EXPECT_EQ(
           *read.value,
@@ -136,6 +103,42 @@ TEST_F(DriveReadsTest, ParameterBlockAndErrorWord) {
   const Fetched<uint32_t> silent = ReadParameterErrorWord(link.transactions);
   EXPECT_NE(silent.result, link::kCommOk);
   EXPECT_FALSE(silent.value.has_value());
+}
+
+// Every pairing of answers: both reads go, block first, whatever became of the first, and each
+// part brings data only from its own good reply.
+TEST_F(DriveReadsTest, ParameterSetPartsStandOnTheirOwn) {
+  const std::vector<uint8_t> kErrorWord = WithCrc({0x01, 0x04, 0x04, 0x00, 0x02, 0x00, 0x40});
+  for (const Answer& blockAnswer : kAnswers) {
+    for (const Answer& wordAnswer : kAnswers) {
+      SCOPED_TRACE(testing::Message()
+                   << "block: " << blockAnswer.name << ", error word: " << wordAnswer.name);
+      EarlierGoodReply();
+      // Register n holds 0x1000 + n.
+      testsupport::Script(peer, blockAnswer.reply(ReadReply(0x03, 45, 0x1000)));
+      testsupport::Script(peer, wordAnswer.reply(kErrorWord));
+      const size_t before = peer.heard.size();
+      const ParameterSetRead read = ReadParameterSet(link.transactions);
+      ASSERT_EQ(peer.heard.size(), before + 2);
+      EXPECT_EQ(peer.heard[before].bytes, WithCrc({0x01, 0x03, 0x00, 0x00, 0x00, 0x2D}));
+      EXPECT_EQ(peer.heard[before + 1].bytes, WithCrc({0x01, 0x04, 0x00, 0x08, 0x00, 0x02}));
+
+      EXPECT_EQ(read.values.result == link::kCommOk, blockAnswer.good);
+      EXPECT_EQ(read.errorWord.result == link::kCommOk, wordAnswer.good);
+      EXPECT_EQ(read.Complete(), blockAnswer.good && wordAnswer.good);
+      ASSERT_EQ(read.values.value.has_value(), blockAnswer.good);
+      ASSERT_EQ(read.errorWord.value.has_value(), wordAnswer.good);
+      if (read.values.value) {
+        EXPECT_EQ(read.values.value->Find("DistancePerRev"), 0x1000);
+        EXPECT_EQ(read.values.value->Find("MaxFollowingError"), 0x10031004);
+        EXPECT_EQ(read.values.value->Find("JogStepLength"), 0x1014);
+      }
+      if (read.errorWord.value) {
+        EXPECT_EQ(*read.errorWord.value, 0x00020040u);
+      }
+      DrainLine();
+    }
+  }
 }
 
 }  // namespace

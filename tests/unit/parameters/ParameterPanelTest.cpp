@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/ParameterMirror.h"
 #include "drive/RegisterMap.h"
 #include "ui/Windows.h"
 #include "unit/link/LinkTestBench.h"
@@ -24,8 +25,13 @@ class ParameterPanelTest : public testing::Test {
     bench.link.transactions.Connected = 1;
     bench.link.transactions.NodeId = 1;
     bench.link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
-      parameters.UpdateParameterMirror(reg, value);
+      Written(reg, value);
     };
+  }
+
+  // What the tool does after a register write: the mirror takes it, the panel shows it.
+  void Written(int32_t reg, int32_t value) {
+    if (drive::UpdateParameterMirror(state, reg, value) != nullptr) parameters.ShowValue(reg);
   }
 
   // The reply to the block read of registers 0 to 44.
@@ -62,7 +68,7 @@ TEST_F(ParameterPanelTest, FailedReadsKeepThePreviousValues) {
   // The link still holds the block's data; registers 0 and 1 must not become the error word.
   EXPECT_EQ(state.ParameterErrorWord, 0u);
 
-  parameters.UpdateParameterMirror(holding::kJogSpeed, 1500);
+  Written(holding::kJogSpeed, 1500);
   EXPECT_EQ(Caption("Label39"), "1500");
 
   // Nothing answers: the link's reply data is still the first block, 300 for the jog speed.
@@ -82,54 +88,43 @@ TEST_F(ParameterPanelTest, ErrorWordJoinsHighAndLowRegister) {
   EXPECT_EQ(bench.peer.heard[0].bytes, WithCrc({0x01, 0x04, 0x00, 0x08, 0x00, 0x02}));
 }
 
-TEST_F(ParameterPanelTest, MirrorFollowsEveryParameterWrite) {
+TEST_F(ParameterPanelTest, EachWriteShowsItsValueUnderItsOwnCaption) {
   struct Case {
     int32_t reg;
     int32_t value;
-    std::vector<std::pair<int32_t, int32_t>> slots;  // mirror slot and value after the write
     std::string label;
     std::string caption;
   };
   const Case kCases[] = {
-      {holding::kPreset, -2, {{18, 0xFFFF}, {19, 0xFFFE}}, "Label30", "-2"},
-      {holding::kSoftLimitDeltaPos, 65536, {{9, 1}, {10, 0}}, "Label25", "65536"},
-      {holding::kPositionOffset, 0x12345678, {{16, 0x1234}, {17, 0x5678}}, "Label34", "305419896"},
+      {holding::kPreset, -2, "Label30", "-2"},
+      {holding::kPositionOffset, 0x12345678, "Label34", "305419896"},
       // A 16-bit slot keeps the value as written; only the frame carries its low 16 bits.
-      {holding::kJogSpeed, 70000, {{13, 70000}}, "Label39", "70000"},
-      {holding::kCountDirection, 1, {{15, 1}}, "Label36", "1"},
-      {holding::kJogStepLength, -5, {{20, -5}}, "Label177", "-5"},
+      {holding::kJogSpeed, 70000, "Label39", "70000"},
+      {holding::kCountDirection, 1, "Label36", "1"},
   };
+  const std::string distanceShown = Caption("Label21");
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << "register " << c.reg);
-    parameters.UpdateParameterMirror(c.reg, c.value);
-    for (const auto& [slot, value] : c.slots)
-      EXPECT_EQ(state.ParameterMirror[slot], value);
+    Written(c.reg, c.value);
     EXPECT_EQ(Caption(c.label), c.caption);
   }
-}
-
-TEST_F(ParameterPanelTest, WritesOutsideTheParameterRowsLeaveTheMirror) {
-  const auto before = state.ParameterMirror;
-  const std::string shownBefore = Caption("Label21");
-  // The low register of a pair, the mode and control words, the target, the boot entry.
-  for (int32_t reg : {4, 10, 19, 21, 41, 42, 43, 256, -1, 100000}) {
-    SCOPED_TRACE(testing::Message() << "register " << reg);
-    parameters.UpdateParameterMirror(reg, 0x7777);
-    EXPECT_EQ(state.ParameterMirror, before);
-  }
-  EXPECT_EQ(Caption("Label21"), shownBefore);
+  // The low register of a pair and the mode word are no parameter's: nothing else changes.
+  Written(holding::kPreset + 1, 0x7777);
+  Written(holding::kModeWord, 0x7777);
+  EXPECT_EQ(Caption("Label30"), "-2");
+  EXPECT_EQ(Caption("Label21"), distanceShown);
 }
 
 TEST_F(ParameterPanelTest, SoftLimitsDoNotWrapAtTheEndsOfThe32BitRange) {
-  parameters.UpdateParameterMirror(holding::kPreset, 2147483647);
-  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaPos, 10);
-  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaNeg, -1);
+  Written(holding::kPreset, 2147483647);
+  Written(holding::kSoftLimitDeltaPos, 10);
+  Written(holding::kSoftLimitDeltaNeg, -1);
   parameters.ShowSoftLimits();
   EXPECT_EQ(Caption("Label68"), "2147483657");
   EXPECT_EQ(Caption("Label67"), "2147483648");
 
-  parameters.UpdateParameterMirror(holding::kPreset, -2147483647 - 1);
-  parameters.UpdateParameterMirror(holding::kSoftLimitDeltaNeg, 1);
+  Written(holding::kPreset, -2147483647 - 1);
+  Written(holding::kSoftLimitDeltaNeg, 1);
   parameters.ShowSoftLimits();
   EXPECT_EQ(Caption("Label68"), "-2147483638");
   EXPECT_EQ(Caption("Label67"), "-2147483649");

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "drive/DriveReads.h"
+#include "drive/ParameterMirror.h"
+#include "drive/ParameterState.h"
+#include "drive/ParameterWrite.h"
+#include "drive/RegisterDecoders.h"
+#include "link/Link.h"
+#include "platform/FakeSerial.h"
+#include "sim/SimulatedDrive.h"
+
+namespace kv8::drive {
+namespace {
+
+const ParameterRow& Row(std::string_view name) {
+  const ParameterRow* row = FindParameterByName(name);
+  if (row == nullptr) throw std::invalid_argument(std::string(name));
+  return *row;
+}
+
+// The parameter set read, changed and read back by name with nothing but a link, its parameter
+// state and the simulated drive: no panel, no form model. The way a backup and a restore go.
+class ParameterSetWithoutPanelTest : public ::testing::Test {
+ protected:
+  ParameterSetWithoutPanelTest() {
+    link.driver.SetPortName("SIM", 0);
+    link.driver.OpenPort(0);
+    // The simulated drive listens at 9600 8E1.
+    link.driver.SetBaudRate(9600, 0);
+    link.driver.SetParity(2, 0);
+    link.transactions.Connected = 1;
+    link.transactions.NodeId = 1;
+    link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
+      UpdateParameterMirror(state, reg, value);
+    };
+  }
+
+  // A parameter as the drive holds it.
+  int32_t Held(const ParameterRow& row) {
+    const auto reg = static_cast<uint16_t>(row.reg);
+    if (row.width == ParameterWidth::Word16) return drive.Holding(reg);
+    return JoinLong({.high = drive.Holding(reg), .low = drive.Holding(reg + 1)});
+  }
+
+  platform::VirtualClock clock;
+  platform::FakeSerialSystem system{clock};
+  platform::FakeLine& line = system.AddLine("SIM");
+  sim::SimulatedDrive drive{clock, line};
+  link::Link link{system, clock};
+  ParameterState state;
+};
+
+TEST_F(ParameterSetWithoutPanelTest, ReadsChangesAndReadsBackTheSet) {
+  const ParameterSetRead first = ReadParameterSet(link.transactions);
+  ASSERT_TRUE(first.Complete());
+  for (const ParameterRow& row : kParameterTable) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(first.values.value->At(row), Held(row));
+  }
+  EXPECT_EQ(*first.errorWord.value, 0u);
+
+  const std::pair<std::string_view, int32_t> kChanges[] = {
+      {"DistancePerRev", 2000},    {"JogSpeed", 1200},    {"MaxFollowingError", 123456},
+      {"SoftLimitDeltaNeg", 5000}, {"CountDirection", 1},
+  };
+  for (const auto& [name, value] : kChanges) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(WriteParameter(link.transactions, Row(name), value).Good());
+    EXPECT_EQ(MirrorValue(state, Row(name)), value);
+  }
+
+  const ParameterSetRead back = ReadParameterSet(link.transactions);
+  ASSERT_TRUE(back.Complete());
+  ParameterValues expected = *first.values.value;
+  for (const auto& [name, value] : kChanges)
+    expected.Set(Row(name), value);
+  EXPECT_EQ(*back.values.value, expected);
+  EXPECT_EQ(*back.errorWord.value, 0u);
+  for (const ParameterRow& row : kParameterTable) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Held(row), expected.At(row));
+  }
+}
+
+// A value its register holds but the drive does not accept is written as given; the drive's
+// verdict comes back with the next read of the set, on that parameter's bit alone.
+TEST_F(ParameterSetWithoutPanelTest, TheDrivesVerdictComesWithTheReadBack) {
+  const ParameterRow& jogSpeed = Row("JogSpeed");
+  EXPECT_TRUE(WriteParameter(link.transactions, jogSpeed, 5000).Good());
+  const ParameterSetRead read = ReadParameterSet(link.transactions);
+  ASSERT_TRUE(read.Complete());
+  EXPECT_EQ(read.values.value->Find("JogSpeed"), 5000);
+  EXPECT_EQ(*read.errorWord.value, 1u << jogSpeed.errorBit);
+
+  // Refused before the line: the drive keeps what it had.
+  EXPECT_TRUE(WriteParameter(link.transactions, jogSpeed, 70000).Refused());
+  EXPECT_EQ(Held(jogSpeed), 5000);
+}
+
+}  // namespace
+}  // namespace kv8::drive
