@@ -115,7 +115,12 @@ void ParameterPanel::ShowSoftLimitsUnknown() {
 
 void ParameterPanel::ParametersCycle() {
   link::RegisterTransactions& transactions = link_.transactions;
-  if (transactions.LinkBusy == 0) transactions.ReadStateRegister();
+  if (transactions.LinkBusy == 0) {
+    transactions.ReadStateRegister();
+    if (TrendWatched && TrendWatched() && StatusBlockRead) {
+      StatusBlockRead(drive::ReadStatusBlock(transactions).value);
+    }
+  }
   if (state_.ParameterErrorWord != state_.PaintedParameterErrorWord) {
     state_.PaintedParameterErrorWord = state_.ParameterErrorWord;
     PaintParameterErrors();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "drive/ParameterState.h"
 #include "drive/ParameterTable.h"
+#include "drive/StatusBlock.h"
 #include "forms/Application.h"
 #include "language/Language.h"
 #include "link/Link.h"
@@ -40,8 +43,12 @@ class ParameterPanel {
   void ShowSoftLimits();
   // Start-up: the soft limits are unknown until a drive has answered.
   void ShowSoftLimitsUnknown();
-  // The panel's work in the 200 ms tick (the test-mode handover is done before it).
+  // The panel's work in the 200 ms tick (the test-mode handover is done before it): the state
+  // register, and while the trend is watched also the status block, for the trend alone, so
+  // that a change of Kp shows in the curve. Otherwise the panel's traffic is the state register.
   void ParametersCycle();
+  std::function<bool()> TrendWatched;
+  std::function<void(const std::optional<drive::StatusBlock>&)> StatusBlockRead;
   void PaintParameterErrors();
   // Each entry's hint line: a refusal of its last text, else the drive's verdict on a red field
   // (also the field's tooltip), else nothing; in the caption language.

@@ -77,6 +77,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   operatingMode.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
     trendRecorder.StatusBlockRead(block);
   };
+  parameterPanel.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
+    trendRecorder.StatusBlockRead(block);
+  };
   motionCommands.MotionMarked = [this](trend::TrendEvent event) { trendRecorder.Mark(event); };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };
