@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv8::link::Link link(system, clock);
   link.driver.SetPortName("COM1", 0);
   Require(link.driver.OpenPort(0) == kv8::link::kCommOk);
-  link.transactions.Connected = 1;
-  link.transactions.NodeId = 1;
+  link.transactions.MarkConnected();
+  link.transactions.SetNodeId(1);
 
   // Each request is answered by up to four pieces, each after its own delay (up to ~1 s, so
   // that some land in the next transaction).
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The fixed wait, then a read of at most 250 ms plus a millisecond a byte; before them, after
     // a request of the same shape that got no complete reply, at most that read's time again.
     Require(clock.Now() - start <= Milliseconds(t.waitMs + 2 * (250 + t.replyBytes)));
-    Require(link.transactions.LinkBusy == 0);
+    Require(link.transactions.LinkBusy() == 0);
   }
 
   // Whatever came before, a clean exchange on an idle line returns its own data. Idle means every

@@ -66,13 +66,13 @@ Connection::Connection(forms::Application& application, link::Link& link, Connec
 void Connection::ClearPcControl() {
   // Clearing a ticked box runs its click handler, which writes the cleared mode word.
   controls_.pcControlBox.SetChecked(false);
-  link_.transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
+  link_.transactions.ClearModeBits(drive::mode::kPcControl);
 }
 
 void Connection::TakePanelSettings() {
   // Each value is taken as it converts: a conversion error ends the connect keeping those
   // taken before it.
-  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
+  link_.transactions.SetNodeId(forms::StrToInt(controls_.nodeIdEdit.Text()));
   state_.baudRate = forms::StrToInt(controls_.baudRateBox.Text());
   state_.byteSize = forms::StrToInt(controls_.byteSizeBox.Text());
   if (const auto code = link::ParityCode(controls_.parityBox.Text())) state_.parityCode = *code;
@@ -141,7 +141,7 @@ void Connection::Button1Click() {
     return;
   }
 
-  transactions.Connected = 1;
+  transactions.MarkConnected();
   controls_.portLamp.SetColor(forms::Color::Green);
 
   if (transactions.ReadIdentity() != 0) {
@@ -159,7 +159,7 @@ void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
   controls_.hardwareVersion.SetVisible(true);
   controls_.softwareMajor.SetVisible(true);
   controls_.softwareMinor.SetVisible(true);
-  const int modelCode = drive::ModelCode(transactions.DriveIdentity);
+  const int modelCode = drive::ModelCode(transactions.DriveIdentity());
 
   const std::optional<ModelRow> model = FindModel(modelCode);
   if (!model) {
@@ -174,12 +174,12 @@ void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
   ApplyVariantSetup(application_, model->variant);
 
   controls_.hardwareVersion.SetCaption(
-      std::to_string(drive::HardwareVersion(transactions.DriveIdentity)));
+      std::to_string(drive::HardwareVersion(transactions.DriveIdentity())));
   controls_.modelDesignation.SetCaption(state_.ModelDesignation);
   controls_.softwareMajor.SetCaption(
-      std::to_string(drive::MajorVersion(transactions.SoftwareVersion)));
+      std::to_string(drive::MajorVersion(transactions.SoftwareVersion())));
   controls_.softwareMinor.SetCaption(
-      std::to_string(drive::MinorVersion(transactions.SoftwareVersion)));
+      std::to_string(drive::MinorVersion(transactions.SoftwareVersion())));
 
   state_.NodePresent = 1;
   controls_.masterSettings.SetEnabled(false);
@@ -190,20 +190,19 @@ void Connection::ShowIdentifiedDrive(LinkStatus outcome) {
 
 void Connection::IdentifyAgain() {
   link::RegisterTransactions& transactions = link_.transactions;
-  const uint32_t identity = transactions.DriveIdentity;
-  const uint32_t software = transactions.SoftwareVersion;
+  const uint32_t identity = transactions.DriveIdentity();
+  const uint32_t software = transactions.SoftwareVersion();
   if (transactions.ReadIdentity() != link::kCommOk) {
     // Still away: the drive we knew stays the one expected, and its next answer is a return.
-    transactions.DriveIdentity = identity;
-    transactions.SoftwareVersion = software;
+    transactions.RestoreIdentity(software, identity);
     transactions.MarkDriveAway();
     return;
   }
   // The variant follows from the model code.
   const bool sameDrive =
-      drive::ModelCode(identity) == drive::ModelCode(transactions.DriveIdentity) &&
-      drive::HardwareVersion(identity) == drive::HardwareVersion(transactions.DriveIdentity) &&
-      software == transactions.SoftwareVersion;
+      drive::ModelCode(identity) == drive::ModelCode(transactions.DriveIdentity()) &&
+      drive::HardwareVersion(identity) == drive::HardwareVersion(transactions.DriveIdentity()) &&
+      software == transactions.SoftwareVersion();
   if (!sameDrive) {
     // Another drive, or the same with new firmware: set up as a connect would.
     ShowIdentifiedDrive(LinkStatus::DriveChanged);
@@ -302,7 +301,7 @@ void Connection::ComboBox1DropDown() {
 
 void Connection::Edit1KeyPress(char& key) {
   if (key != forms::kEnterKey) return;
-  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
+  link_.transactions.SetNodeId(forms::StrToInt(controls_.nodeIdEdit.Text()));
 }
 
 }  // namespace kv8::connection

@@ -135,7 +135,7 @@ void ParameterPanel::ShowSoftLimitsUnknown() {
 
 void ParameterPanel::ParametersCycle() {
   link::RegisterTransactions& transactions = link_.transactions;
-  if (transactions.LinkBusy == 0) transactions.ReadStateRegister();
+  if (transactions.LinkBusy() == 0) transactions.ReadStateRegister();
   if (state_.ParameterErrorWord != state_.PaintedParameterErrorWord) {
     state_.PaintedParameterErrorWord = state_.ParameterErrorWord;
     PaintParameterErrors();

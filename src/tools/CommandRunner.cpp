@@ -163,8 +163,8 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
     case CtlCommand::Identity:
       result = transactions.ReadIdentity();
       if (result == link::kCommOk) {
-        const uint32_t version = transactions.SoftwareVersion;
-        const uint32_t identity = transactions.DriveIdentity;
+        const uint32_t version = transactions.SoftwareVersion();
+        const uint32_t identity = transactions.DriveIdentity();
         out << "software version " << int{drive::MajorVersion(version)} << '.'
             << int{drive::MinorVersion(version)} << '\n'
             << "hardware version " << int{drive::HardwareVersion(identity)} << '\n'
@@ -220,8 +220,8 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   }
 
   link::RegisterTransactions& transactions = link.transactions;
-  transactions.Connected = 1;
-  transactions.NodeId = options.node;
+  transactions.MarkConnected();
+  transactions.SetNodeId(options.node);
   DiscardUntilQuiet(driver, kPort, clock);
 
   std::optional<FrameTrace> trace;

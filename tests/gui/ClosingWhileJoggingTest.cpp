@@ -84,7 +84,7 @@ TEST_F(ClosingWhileJoggingTest, TheDriveEndsWithTheJogReleased) {
   ASSERT_TRUE(WaitFor([&] {
     return OnToolThread(tool_->loop, [&] {
       return tool_->link.framing.Counters.received > 0 &&
-             (tool_->link.transactions.StatusWord & drive::status::kRunning) != 0;
+             (tool_->link.transactions.StatusWord() & drive::status::kRunning) != 0;
     });
   }));
 

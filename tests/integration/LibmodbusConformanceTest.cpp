@@ -44,8 +44,8 @@ class LibmodbusConformanceTest : public ::testing::Test {
     ASSERT_EQ(driver.SetByteSize(8, 0), link::kCommOk);
     ASSERT_EQ(driver.SetParity(0, 0), link::kCommOk);
     ASSERT_EQ(driver.SetStopBits(0, 0), link::kCommOk);
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = kNode;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(kNode);
   }
 
   testing::PtyRelay relay;
@@ -74,8 +74,8 @@ TEST_F(LibmodbusConformanceTest, ReadsInputRegistersAndIdentity) {
   slave.SetInput(16, 0x0105);
   slave.SetInput(17, 0x1001);
   ASSERT_EQ(link.transactions.ReadIdentity(), link::kCommOk);
-  EXPECT_EQ(link.transactions.SoftwareVersion, 0x0105u);
-  EXPECT_EQ(link.transactions.DriveIdentity, 0x1001u);
+  EXPECT_EQ(link.transactions.SoftwareVersion(), 0x0105u);
+  EXPECT_EQ(link.transactions.DriveIdentity(), 0x1001u);
 }
 
 TEST_F(LibmodbusConformanceTest, WritesSingleMultipleAndLongRegisters) {
@@ -91,7 +91,7 @@ TEST_F(LibmodbusConformanceTest, WritesSingleMultipleAndLongRegisters) {
   EXPECT_EQ(slave.Holding(18), 0xFFFF);
   EXPECT_EQ(slave.Holding(19), 0xFFFE);
 
-  link.transactions.ControlWord = 0x10004;  // only bits 15 to 0 go out
+  link.transactions.SetControlBits(0x10004);  // only bits 15 to 0 go out
   EXPECT_EQ(link.transactions.WriteControlWord(), link::kCommOk);
   EXPECT_EQ(slave.Holding(42), 0x0004);
 
@@ -132,7 +132,7 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
 
 TEST_F(LibmodbusConformanceTest, OtherNodeStaysSilent) {
   ASSERT_EQ(link.transactions.ReadInputRegisters(0, 1), link::kCommOk);
-  link.transactions.NodeId = 7;
+  link.transactions.SetNodeId(7);
   // 0x300 plus byte 1 the previous reply left in the receive buffer (its function code, 04).
   EXPECT_EQ(link.transactions.ReadInputRegisters(0, 16), 0x304);
   EXPECT_EQ(link.framing.Counters.errors, 1);

@@ -83,8 +83,8 @@ class LinkPeerBehaviourTest : public ::testing::Test {
     ASSERT_EQ(driver.SetPortName(pty.SlavePath(), 0), link::kCommOk);
     ASSERT_EQ(driver.OpenPort(0), link::kCommOk);
     ASSERT_EQ(driver.SetBaudRate(9600, 0), link::kCommOk);
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = 1;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(1);
   }
 
   testing::PseudoTerminal pty;

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/FakeSerial.h"
 #include "ui/Windows.h"
+#include "unit/link/LinkProbe.h"
 
 namespace kv8::connection {
 namespace {
@@ -88,15 +89,15 @@ TEST_P(PollCycleDispatch, RunsTheEnabledPanelsCycleAfterTheHandover) {
   Activate(c.panel);
   connection.ReservedAccess = c.reservedAccess ? 1 : 0;
   state.DriveTestMode = c.testModeBefore;
-  link.transactions.LinkBusy = c.linkBusy ? 1 : 0;
+  link::LinkProbe::LinkBusy(link.transactions) = c.linkBusy ? 1 : 0;
   state.FirmwareTransferActive = c.firmwareTransferActive;
-  link.transactions.ModeWord = c.testModeBefore ? drive::mode::kTestModeBit : 0;
+  link.transactions.SetModeWord(c.testModeBefore ? drive::mode::kTestModeBit : 0);
 
   poll.Timer_200msTimer();
 
   EXPECT_EQ(ran, c.cyclesRun);
   EXPECT_EQ(state.DriveTestMode, c.testModeAfter);
-  EXPECT_EQ((link.transactions.ModeWord & drive::mode::kTestModeBit) != 0, c.testModeAfter);
+  EXPECT_EQ((link.transactions.ModeWord() & drive::mode::kTestModeBit) != 0, c.testModeAfter);
   if (c.testModeBefore != c.testModeAfter) {
     // The groups follow the handover even though its write was refused.
     EXPECT_EQ(TestGroupsShown(), c.testModeAfter);
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollCycleDispatch, testing::ValuesIn(kDispatch),
 TEST_F(PollCycleTest, PostponedHandoverHappensOnTheFirstFreeTick) {
   Activate("ModalitaOperativa");
   state.DriveTestMode = true;
-  link.transactions.ModeWord = drive::mode::kTestModeBit | drive::mode::kPcControl;
+  link.transactions.SetModeWord(drive::mode::kTestModeBit | drive::mode::kPcControl);
   state.FirmwareTransferActive = true;
   poll.Timer_200msTimer();
   EXPECT_TRUE(state.DriveTestMode);
@@ -119,7 +120,7 @@ TEST_F(PollCycleTest, PostponedHandoverHappensOnTheFirstFreeTick) {
   poll.Timer_200msTimer();
   EXPECT_FALSE(state.DriveTestMode);
   // Only the test-mode bit is taken out of the image.
-  EXPECT_EQ(link.transactions.ModeWord, uint32_t{drive::mode::kPcControl});
+  EXPECT_EQ(link.transactions.ModeWord(), uint32_t{drive::mode::kPcControl});
   EXPECT_EQ(ran, "operating ");
   poll.Timer_200msTimer();
   EXPECT_EQ(ran, "operating operating ");

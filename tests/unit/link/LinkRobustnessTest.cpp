@@ -61,8 +61,8 @@ TEST_F(LinkRobustnessTest, ArbitraryRepliesNeverLeaveTheBuffers) {
 
 TEST_F(LinkRobustnessTest, TransactionsAndAcknowledgesSurviveGarbage) {
   auto& tx = link.transactions;
-  tx.Connected = 1;
-  tx.NodeId = 1;
+  tx.MarkConnected();
+  tx.SetNodeId(1);
   std::uniform_int_distribution<int> pick(0, 5);
   std::uniform_int_distribution<int> length(0, 120);
   std::uniform_int_distribution<int32_t> anyValue(INT32_MIN, INT32_MAX);
@@ -92,7 +92,7 @@ TEST_F(LinkRobustnessTest, TransactionsAndAcknowledgesSurviveGarbage) {
         link.driver.ReadAcknowledge(0, static_cast<uint32_t>(b) % 600);
         break;
     }
-    EXPECT_EQ(tx.LinkBusy, 0);
+    EXPECT_EQ(tx.LinkBusy(), 0);
     DrainLine();
   }
 }
