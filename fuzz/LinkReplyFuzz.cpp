@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CommResult result = 0;
     const Transaction t = Run(link.transactions, in.Byte(), in, result);
     Require(IsLinkResult(result));
-    Require(link.framing.ReplyFrame.length <= kv8::link::kFrameBytes);
-    Require(link.framing.ReplyData.byteCount <= kv8::link::kFrameBytes - 5);
+    Require(link.framing.ReplyFrame().length <= kv8::link::kFrameBytes);
+    Require(link.framing.ReplyData().byteCount <= kv8::link::kFrameBytes - 5);
     Require(link.driver.PortTable[0].bytesRead <= t.replyBytes);
     // The fixed wait, then a read of at most 250 ms plus a millisecond a byte; before them, after
     // a request of the same shape that got no complete reply, at most that read's time again.

@@ -70,10 +70,9 @@ void PollCycle::Timer_200msTimer() {
 }
 
 void PollCycle::ShowTraffic() {
-  link::TrafficCounters& counters = link_.framing.Counters;
   // The figures stay within 0 to 1000; the error count never wraps.
-  if (counters.transmitted > kCounterWrap) counters.transmitted = 0;
-  if (counters.received > kCounterWrap) counters.received = 0;
+  link_.framing.WrapFrameCounts(kCounterWrap);
+  const link::TrafficCounters& counters = link_.framing.Counters();
 
   if (state_.LampCountdown == 0) {
     state_.LampCountdown = kTicksPerSample;
@@ -101,7 +100,7 @@ void PollCycle::ShowActivity(TrafficActivity& activity, forms::Control& shape) {
 
 void PollCycle::SpeedButton10Click() {
   // The counts the lamps remembered stay, so the next sample normally shows activity.
-  link_.framing.Counters = {};
+  link_.framing.ResetCounters();
 }
 
 bool PollCycle::HandOver(bool testPanel) {

@@ -151,7 +151,7 @@ void EncoderTest::ReadSnapshot() {
   // A drive that came back during the read has been taken out of test mode: what it sent is
   // not taken either.
   if (!read.value || poll_.TestModeEntryDue) {
-    if (result != link::kCommOk && !link_.framing.ExceptionReplied) {
+    if (result != link::kCommOk && !link_.framing.ExceptionReplied()) {
       // The re-entry writes the open loop off: a restarted drive is not left to start it.
       poll_.TestModeEntryDue = true;
       EndOpenLoop();

@@ -144,8 +144,7 @@ bool FirmwareTransfer::LoadImage() {
     return false;
   }
   controls_.logMemo.AddLine(messages.MsgFileOpened);
-  link_.framing.Counters.transmitted = 0;
-  link_.framing.Counters.received = 0;
+  link_.framing.RestartFrameCounts();
 
   const bool tooLarge = file.size > static_cast<int64_t>(kFirmwareImageBytes);
   if (!tooLarge && !file.readWhole) {

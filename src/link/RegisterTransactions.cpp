@@ -87,7 +87,7 @@ CommResult RegisterTransactions::AwaitReply(CommResult sent, int32_t function,
       platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
   const CommResult received = framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
   // A request that never reached the line is owed no reply.
-  if (sent == kCommOk && framing_.ReplyIncomplete) {
+  if (sent == kCommOk && framing_.ReplyIncomplete()) {
     unanswered_ = {
         .function = function, .replyBytes = replyBytes, .readEnded = clock_.Now(), .pending = true};
   }
@@ -100,7 +100,7 @@ void RegisterTransactions::NoteOutcome(CommResult result) {
   if (result == kCommOk) {
     if (failedInARow_ >= kFailuresBeforeReturn) returnPending_ = true;
     failedInARow_ = 0;
-  } else if (framing_.ExceptionReplied) {
+  } else if (framing_.ExceptionReplied()) {
     failedInARow_ = 0;
   } else if (failedInARow_ < kFailuresBeforeReturn) {
     ++failedInARow_;
@@ -116,7 +116,7 @@ uint16_t ReadReply::Register(int index) const {
 ReadReply RegisterTransactions::WithReplyData(CommResult result) const {
   ReadReply reply{result, {}};
   if (result != kCommOk) return reply;
-  const ReplyDataBlock& block = framing_.ReplyData;
+  const ReplyDataBlock& block = framing_.ReplyData();
   reply.data.assign(block.data.begin(), block.data.begin() + block.byteCount);
   return reply;
 }
@@ -130,7 +130,7 @@ ReadReply RegisterTransactions::FetchInputRegisters(int32_t first, int32_t count
 }
 
 uint16_t RegisterTransactions::ReplyRegister(int index) const {
-  const auto& data = framing_.ReplyData.data;
+  const auto& data = framing_.ReplyData().data;
   if (index < 0 || 2 * static_cast<size_t>(index) + 1 >= data.size()) return 0;
   const size_t at = 2 * static_cast<size_t>(index);
   return static_cast<uint16_t>(data[at] << 8 | data[at + 1]);

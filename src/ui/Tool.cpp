@@ -40,7 +40,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       link(platform.serial, platform.clock),
       connection(application, link, connectionState, language),
       pollCycle(application, link, connectionState, pollState),
-      navigation(application, link, connectionState, pollState),
+      navigation(application, monitorState, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState, programState, parameterState, language),
       motionCommands(application, link, motionState, parameterPanel),

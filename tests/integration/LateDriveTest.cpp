@@ -111,7 +111,7 @@ TEST_F(LateDriveTest, NoCallReturnsAnotherRequestsData) {
       const link::CommResult result = c.call(link.transactions, k);
       EXPECT_NE(result, link::kCommOk);
       if (result == link::kCommOk) {
-        EXPECT_EQ(link.framing.ReplyFrame.bytes[c.valueAt], k);
+        EXPECT_EQ(link.framing.ReplyFrame().bytes[c.valueAt], k);
       }
     }
   }

@@ -61,8 +61,8 @@ TEST_F(LibmodbusConformanceTest, ReadsHoldingRegisters) {
   ASSERT_EQ(reply.result, link::kCommOk);
   for (int i = 0; i < 45; ++i)
     EXPECT_EQ(reply.Register(i), HoldingValue(i)) << i;
-  EXPECT_EQ(link.framing.Counters.transmitted, 1);
-  EXPECT_EQ(link.framing.Counters.received, 1);
+  EXPECT_EQ(link.framing.Counters().transmitted, 1);
+  EXPECT_EQ(link.framing.Counters().received, 1);
 }
 
 TEST_F(LibmodbusConformanceTest, ReadsInputRegistersAndIdentity) {
@@ -121,7 +121,7 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.transaction(link.transactions), c.expected);
-    EXPECT_EQ(link.framing.Counters.errors, ++errors);
+    EXPECT_EQ(link.framing.Counters().errors, ++errors);
     // The port was closed and reopened; the next exchange works as before.
     EXPECT_EQ(link.driver.PortTable[0].open, 1);
     const link::ReadReply reply = link.transactions.FetchInputRegisters(2, 1);
@@ -135,7 +135,7 @@ TEST_F(LibmodbusConformanceTest, OtherNodeStaysSilent) {
   link.transactions.SetNodeId(7);
   // 0x300 plus byte 1 the previous reply left in the receive buffer (its function code, 04).
   EXPECT_EQ(link.transactions.ReadInputRegisters(0, 16), 0x304);
-  EXPECT_EQ(link.framing.Counters.errors, 1);
+  EXPECT_EQ(link.framing.Counters().errors, 1);
 }
 
 }  // namespace

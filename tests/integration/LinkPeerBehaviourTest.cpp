@@ -142,11 +142,11 @@ TEST_F(LinkPeerBehaviourTest, NextTransactionGetsItsOwnDataWhateverThePeerDidBef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    link.framing.Counters = {};
+    link.framing.ResetCounters();
     {
       ScriptedPtyPeer peer(pty, {c.answer, {milliseconds(0), kStatusReply}});
       EXPECT_EQ(c.first(link.transactions), c.result);
-      EXPECT_EQ(link.framing.Counters.errors, c.errors);
+      EXPECT_EQ(link.framing.Counters().errors, c.errors);
       // Whatever the peer still sends for the first request arrives before the next one.
       std::this_thread::sleep_for(milliseconds(400));
       const link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);

@@ -138,10 +138,7 @@ TEST_F(PollCycleTest, FiguresWrapAbove1000AndErrorsNever) {
       {70000, 5000, 0, "0", "0", "0"},
   };
   for (const Case& c : cases) {
-    link.framing.Counters = {};
-    link.framing.Counters.transmitted = c.transmitted;
-    link.framing.Counters.received = c.received;
-    link.framing.Counters.errors = c.errors;
+    link::LinkProbe::Counters(link.framing) = {c.transmitted, c.received, c.errors};
     poll.Timer_200msTimer();
     EXPECT_EQ(application.Get("Label53").Caption(), c.shownTransmitted) << c.transmitted;
     EXPECT_EQ(application.Get("Label58").Caption(), c.shownReceived) << c.received;

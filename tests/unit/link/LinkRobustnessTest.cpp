@@ -46,9 +46,9 @@ TEST_F(LinkRobustnessTest, ArbitraryRepliesNeverLeaveTheBuffers) {
       EXPECT_TRUE(result == kCommOk || result == kReadCallFailed || result == kBadReply ||
                   (result & ~0xFF) == kReplyShort)
           << result;
-      EXPECT_LE(link.framing.ReplyFrame.length, kFrameBytes);
+      EXPECT_LE(link.framing.ReplyFrame().length, kFrameBytes);
       if (result == kCommOk) {
-        EXPECT_LE(link.framing.ReplyData.byteCount + 5, std::max(expected, 5u));
+        EXPECT_LE(link.framing.ReplyData().byteCount + 5, std::max(expected, 5u));
       }
       if (acceptable) {
         EXPECT_TRUE(result == kCommOk || result == kBadReply || result == kReplyShort + reply[1])

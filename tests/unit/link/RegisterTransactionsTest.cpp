@@ -132,11 +132,11 @@ TEST_F(RegisterTransactionsTest, SilentDriveCostsTheWaitAndTheFullReadOfTheReply
     SCOPED_TRACE(c.name);
     // Past the late-reply window of the case before, which may have the same shape.
     DrainLine();
-    const int errors = link.framing.Counters.errors;
+    const int errors = link.framing.Counters().errors;
     const CommResult result = Timed(c.call);
     EXPECT_EQ(result & ~0xFF, kReplyShort);
     EXPECT_EQ(elapsed, Milliseconds(c.waitMs + 250 + c.replyBytes));
-    EXPECT_EQ(link.framing.Counters.errors, errors + 1);
+    EXPECT_EQ(link.framing.Counters().errors, errors + 1);
     EXPECT_EQ(tx().LinkBusy(), 0);
   }
 }
@@ -158,7 +158,7 @@ TEST_F(RegisterTransactionsTest, BeforeConnectEveryTransactionReturnsMinusOneWit
   fresh.clock.Sleep(Milliseconds(100));
   EXPECT_TRUE(fresh.peer.heard.empty());
   EXPECT_TRUE(mirrorCalls.empty());
-  EXPECT_EQ(fresh.link.framing.Counters.transmitted, 0);
+  EXPECT_EQ(fresh.link.framing.Counters().transmitted, 0);
 }
 
 TEST_F(RegisterTransactionsTest, ReadIdentityKeepsBothWordsOnlyFromAGoodReply) {
@@ -217,7 +217,7 @@ TEST_F(RegisterTransactionsTest, FailedSendStillReadsTheReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DrainLine();
-    link.framing.Counters = {};
+    link.framing.ResetCounters();
     Port().receiveBuffer.fill(0);
     line.FailWrites(true);
     line.FailReads(c.failReads);
@@ -225,8 +225,8 @@ TEST_F(RegisterTransactionsTest, FailedSendStillReadsTheReply) {
 
     EXPECT_EQ(Timed([](auto& t) { return t.ReadInputRegisters(0, 16); }), c.result);
     EXPECT_EQ(elapsed, Milliseconds(c.failReads ? 100 : 100 + 250 + 37));
-    EXPECT_EQ(link.framing.Counters.transmitted, 0);
-    EXPECT_EQ(link.framing.Counters.errors, c.errors);
+    EXPECT_EQ(link.framing.Counters().transmitted, 0);
+    EXPECT_EQ(link.framing.Counters().errors, c.errors);
     EXPECT_EQ(line.OpenCount() - opens, c.opens - 1);
     line.FailWrites(false);
     line.FailReads(false);
@@ -322,7 +322,7 @@ TEST_F(LateReplyTest, NoCallReturnsAnotherRequestsData) {
       const CommResult result = c.call(tx(), k);
       EXPECT_EQ(result == kCommOk, c.answered);
       if (result == kCommOk) {
-        EXPECT_TRUE(c.ownAnswer(link.framing.ReplyFrame, k));
+        EXPECT_TRUE(c.ownAnswer(link.framing.ReplyFrame(), k));
       }
     }
   }
@@ -345,12 +345,12 @@ TEST_F(LateReplyTest, OnlyARequestOfTheSameShapeWaitsOutTheWindow) {
   ASSERT_EQ(heardAt.size(), 2u);
   EXPECT_EQ(heardAt[1], readEnded + onTheWire);
 
-  const int received = link.framing.Counters.received;
+  const int received = link.framing.Counters().received;
   EXPECT_NE(tx().ReadInputRegisters(8, 1), kCommOk);  // FC 04 and 7 bytes, as the state read
   ASSERT_EQ(heardAt.size(), 3u);
   EXPECT_EQ(heardAt[2], readEnded + Milliseconds(250 + 7) + onTheWire);
   // The late state reply came meanwhile and was discarded: it did not count as received.
-  EXPECT_EQ(link.framing.Counters.received, received);
+  EXPECT_EQ(link.framing.Counters().received, received);
 }
 
 // A whole exception reply is the drive's complete answer: the next request of its shape goes at

@@ -35,7 +35,7 @@ TEST_F(PcControlBeforeConnectTest, TickingEnablesTheManualControlsAndSendsNothin
   EXPECT_FALSE(Get("Label18").Visible());
 
   EXPECT_TRUE(world.PendingFrames().empty());
-  EXPECT_EQ(tool.link.framing.Counters.transmitted, 0);
+  EXPECT_EQ(tool.link.framing.Counters().transmitted, 0);
   EXPECT_FALSE(tool.application.ErrorBoxShown());
 }
 
