@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(IsLinkResult(result));
     Require(link.framing.ReplyFrame().length <= kv8::link::kFrameBytes);
     Require(link.framing.ReplyData().byteCount <= kv8::link::kFrameBytes - 5);
-    Require(link.driver.PortTable[0].bytesRead <= t.replyBytes);
+    Require(link.driver.Record(0)->bytesRead <= t.replyBytes);
     // The fixed wait, then a read of at most 250 ms plus a millisecond a byte; before them, after
     // a request of the same shape that got no complete reply, at most that read's time again.
     Require(clock.Now() - start <= Milliseconds(t.waitMs + 2 * (250 + t.replyBytes)));
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.AdvanceTo(std::max(clock.Now(), line.PeerIdleAt()) + Milliseconds(50));
   answers.assign(heard + 1, {});
   answers[heard] = {{0, WithCrc({0x01, 0x04, 0x04, 0x12, 0x34, 0xAB, 0xCD})}};
-  Require(link.driver.PortTable[0].open == 1);
+  Require(link.driver.Record(0)->open == 1);
   const kv8::link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);
   Require(reply.Good());
   Require(reply.Register(0) == 0x1234);

@@ -104,11 +104,11 @@ void Connection::Button1Click() {
   ClearPcControl();
   TakePanelSettings();
 
-  driver.CurrentPort = 0;
-  const int port = driver.CurrentPort;
-  if (driver.PortTable[port].open) driver.ClosePort(port);
+  driver.SelectPort(0);
+  const int port = driver.CurrentPort();
+  if (driver.Record(port)->open) driver.ClosePort(port);
   // Connecting again replaces whatever port was lost.
-  driver.PortTable[port].lost = 0;
+  driver.ForgetLoss(port);
   ShowLinkLost(false);
   link::CommResult result = 0;
 
@@ -123,16 +123,16 @@ void Connection::Button1Click() {
     result |= opened;
   }
 
-  if (driver.PortTable[port].open) result |= ApplyLineSettings(port);
+  if (driver.Record(port)->open) result |= ApplyLineSettings(port);
 
   if (result != 0) {
     if (opened != 0) {
-      const platform::OpenFailure& failure = driver.PortTable[port].openFailure;
+      const platform::OpenFailure& failure = driver.Record(port)->openFailure;
       ShowStatus({StatusOfOpenFailure(failure.reason), failure.holderPid});
     } else {
       ShowStatus({LinkStatus::SettingRefused, 0});
     }
-    if (driver.PortTable[port].open) driver.ClosePort(port);
+    if (driver.Record(port)->open) driver.ClosePort(port);
     // No port, no drive: nothing of the previous one stays shown as connected.
     controls_.portLamp.SetColor(forms::Color::Red);
     controls_.nodeLamp.SetColor(forms::Color::Red);
@@ -222,9 +222,9 @@ void Connection::Button3Click() {
   ClearPcControl();
 
   link::PortDriver& driver = link_.driver;
-  if (driver.PortTable[driver.CurrentPort].open) driver.ClosePort(driver.CurrentPort);
+  if (driver.CurrentRecord().open) driver.ClosePort(driver.CurrentPort());
   // A lost port is no longer wanted back.
-  driver.PortTable[driver.CurrentPort].lost = 0;
+  driver.ForgetLoss(driver.CurrentPort());
   ShowLinkLost(false);
   ShowStatus({LinkStatus::None, 0});
 
@@ -236,8 +236,8 @@ void Connection::Button3Click() {
 void Connection::ComboBox1Change() {
   link::PortDriver& driver = link_.driver;
   // The port in use keeps its name until it is closed.
-  if (driver.PortTable[driver.CurrentPort].open) return;
-  driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort);
+  if (driver.CurrentRecord().open) return;
+  driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort());
 }
 
 link::CommResult Connection::ApplyLineSettings(int port) {
@@ -252,8 +252,8 @@ link::CommResult Connection::ApplyLineSettings(int port) {
 
 bool Connection::KeepLinkUp() {
   link::PortDriver& driver = link_.driver;
-  const int port = driver.CurrentPort;
-  link::PortRecord& record = driver.PortTable[port];
+  const int port = driver.CurrentPort();
+  const link::PortRecord& record = driver.CurrentRecord();
   if (record.lost == 0) return true;
   // One attempt per tick: a port that stays away costs one failed open, never a busy loop.
   if (driver.OpenPort(port) == link::kCommOk && ApplyLineSettings(port) == link::kCommOk) {
@@ -263,7 +263,7 @@ bool Connection::KeepLinkUp() {
     return true;
   }
   if (record.open != 0) driver.ClosePort(port);
-  record.lost = 1;
+  driver.MarkLost(port);
   ShowLinkLost(true);
   return false;
 }

@@ -128,7 +128,7 @@ void PollCycle::HandOverBeforeExchange() {
 
 void PollCycle::EndTestModeBeforeRelease() {
   const link::PortDriver& driver = link_.driver;
-  if (link_.transactions.Connected() == 0 || !driver.PortTable[driver.CurrentPort].open) return;
+  if (link_.transactions.Connected() == 0 || !driver.CurrentRecord().open) return;
   HandOver(false);
 }
 

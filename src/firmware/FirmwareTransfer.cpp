@@ -173,11 +173,11 @@ int FirmwareTransfer::ReopenPortForBoot() {
   connection_.stopBits = kBootStopBits;
 
   link::PortDriver& driver = link_.driver;
-  driver.CurrentPort = 0;
-  const int port = driver.CurrentPort;
+  driver.SelectPort(0);
+  const int port = driver.CurrentPort();
   driver.SetPortName(controls_.portBox.Text(), port);
-  if (driver.PortTable[port].open != 0) driver.ClosePort(port);
-  if (driver.OpenPort(port) != link::kCommOk || driver.PortTable[port].open == 0) return -1;
+  if (driver.Record(port)->open != 0) driver.ClosePort(port);
+  if (driver.OpenPort(port) != link::kCommOk || driver.Record(port)->open == 0) return -1;
   // As the boot loader's line is fixed, a setting the port refuses is not reported.
   driver.SetBaudRate(kBootBaudRate, port);
   driver.SetByteSize(kBootByteSize, port);
@@ -225,7 +225,7 @@ void FirmwareTransfer::SendRecord() {
   state_.cursor += length;
 
   link::PortDriver& driver = link_.driver;
-  const int port = driver.CurrentPort;
+  const int port = driver.CurrentPort();
   link::CommResult result =
       driver.WriteRawBytes(static_cast<uint32_t>(length), image.data() + offset, port);
   if (result == link::kCommOk) {

@@ -36,7 +36,7 @@ CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t
                                           uint32_t replyBytes) {
   BeginExchange();
   WaitOutLateReply(function, replyBytes);
-  const CommResult sent = framing_.SendRequest(nodeId_, function, reg, word, driver_.CurrentPort);
+  const CommResult sent = framing_.SendRequest(nodeId_, function, reg, word, driver_.CurrentPort());
   return AwaitReply(sent, function, replyBytes);
 }
 
@@ -85,7 +85,7 @@ CommResult RegisterTransactions::AwaitReply(CommResult sent, int32_t function,
   // the exchange costs its full time either way.
   clock_.Sleep(
       platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
-  const CommResult received = framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  const CommResult received = framing_.ReceiveReply(driver_.CurrentPort(), replyBytes);
   // A request that never reached the line is owed no reply.
   if (sent == kCommOk && framing_.ReplyIncomplete()) {
     unanswered_ = {
@@ -185,7 +185,7 @@ CommResult RegisterTransactions::WriteModeWord() {
   const auto value = static_cast<int32_t>(modeWord_ & 0xFFFF);
   WaitOutLateReply(kWriteSingle, kEchoBytes);
   const CommResult sent =
-      framing_.SendRequest(nodeId_, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort);
+      framing_.SendRequest(nodeId_, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort());
   const CommResult result = AwaitReply(sent, kWriteSingle, kEchoBytes);
   if (UpdateParameterMirror) UpdateParameterMirror(kModeWordRegister, value);
   linkBusy_ = 0;
@@ -206,8 +206,8 @@ CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, in
   if (connected_ == 0) return kNotConnected;
   BeginExchange();
   WaitOutLateReply(kWriteMultiple, kEchoBytes);
-  const CommResult sent = framing_.SendWriteMultipleRequest(nodeId_, kWriteMultiple, first, count,
-                                                            byteCount, values, driver_.CurrentPort);
+  const CommResult sent = framing_.SendWriteMultipleRequest(
+      nodeId_, kWriteMultiple, first, count, byteCount, values, driver_.CurrentPort());
   const CommResult result = AwaitReply(sent, kWriteMultiple, kEchoBytes);
   linkBusy_ = 0;
   return result;

@@ -56,7 +56,7 @@ CommResult RtuFraming::SendRequest(int32_t address, int32_t function, int32_t re
   ++requestsBuilt_;
 
   CommResult result = kWriteFailed;
-  if (PortRecord* record = driver_.Record(port)) {
+  if (PortRecord* record = driver_.MutableRecord(port)) {
     std::copy_n(requestFrame_.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
     driver_.DiscardInput(port);
     result = driver_.WriteRawBytes(kRequestBytes, record->transmitBuffer.data(), port);
@@ -175,7 +175,7 @@ void RtuFraming::ReopenPort(int port) {
   // start of the next reply. The results are not reported: the next exchange shows them. A port
   // that closed but cannot be opened again has gone away; the poll cycle keeps trying it.
   if (driver_.ClosePort(port) == kCommOk && driver_.OpenPort(port) != kCommOk) {
-    driver_.Record(port)->lost = 1;
+    driver_.MarkLost(port);
   }
 }
 

@@ -199,12 +199,12 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   }
 
   // The connect sequence's order: name, open, then the four settings on the open port.
-  driver.CurrentPort = kPort;
+  driver.SelectPort(kPort);
   link::CommResult opened = driver.SetPortName(port, kPort);
   opened |= driver.OpenPort(kPort);
   if (opened != link::kCommOk) {
     err << "kv8ctl: cannot open port " << port << ": "
-        << OpenFailureMessage(driver.PortTable[kPort].openFailure) << '\n';
+        << OpenFailureMessage(driver.Record(kPort)->openFailure) << '\n';
     out << "result " << ResultText(opened) << '\n';
     return kExitFailed;
   }
@@ -235,7 +235,7 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   out << "result " << ResultText(result) << '\n';
   if (result != link::kCommOk) {
     err << "kv8ctl: node " << options.node << " on " << port << ": "
-        << Explain(result, driver.PortTable[kPort]) << '\n';
+        << Explain(result, *driver.Record(kPort)) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;

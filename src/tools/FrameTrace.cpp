@@ -73,7 +73,7 @@ void FrameTrace::EndTransaction(link::CommResult result) {
                    Bytes(request.bytes.data(), request.length, request.bytes.size())});
   }
   if (!Has(TraceKind::Received) && result != link::kCommOk) {
-    const link::PortRecord& record = link_.driver.PortTable[link_.driver.CurrentPort];
+    const link::PortRecord& record = link_.driver.CurrentRecord();
     lines_.push_back(
         {clock_.Now(), TraceKind::Rejected,
          Bytes(record.receiveBuffer.data(), record.bytesRead, record.receiveBuffer.size())});

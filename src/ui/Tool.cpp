@@ -98,7 +98,7 @@ void Tool::FormClose() {
   // Nothing is sent on a lost port, and nothing of the Modbus side once the line has been
   // handed to the boot loader.
   const link::PortDriver& driver = link.driver;
-  if (link.transactions.Connected() != 0 && driver.PortTable[driver.CurrentPort].open != 0 &&
+  if (link.transactions.Connected() != 0 && driver.CurrentRecord().open != 0 &&
       !firmwareState.transferStarted) {
     motionCommands.EndAtClose();
   }

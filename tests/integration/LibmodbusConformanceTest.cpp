@@ -37,7 +37,7 @@ class LibmodbusConformanceTest : public ::testing::Test {
     // The connect sequence: name, open, then the four settings; 8N1 since a pseudo-terminal
     // carries no parity.
     link::PortDriver& driver = link.driver;
-    driver.CurrentPort = 0;
+    driver.SelectPort(0);
     ASSERT_EQ(driver.SetPortName(relay.ToolPath(), 0), link::kCommOk);
     ASSERT_EQ(driver.OpenPort(0), link::kCommOk);
     ASSERT_EQ(driver.SetBaudRate(9600, 0), link::kCommOk);
@@ -123,7 +123,7 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
     EXPECT_EQ(c.transaction(link.transactions), c.expected);
     EXPECT_EQ(link.framing.Counters().errors, ++errors);
     // The port was closed and reopened; the next exchange works as before.
-    EXPECT_EQ(link.driver.PortTable[0].open, 1);
+    EXPECT_EQ(link.driver.Record(0)->open, 1);
     const link::ReadReply reply = link.transactions.FetchInputRegisters(2, 1);
     ASSERT_EQ(reply.result, link::kCommOk);
     EXPECT_EQ(reply.Register(0), InputValue(2));

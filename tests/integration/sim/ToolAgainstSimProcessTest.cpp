@@ -219,7 +219,7 @@ TEST_F(ToolAgainstSimProcessTest, AnUploadedImageRestartsTheDriveOnItsNewVersion
   // "ok", and the program ends, giving its port back; started again, it reads the new version.
   Do(UiEvent::Click("Button6"));
   EXPECT_FALSE(tool_.application.MainForm().Self().Visible());
-  tool_.link.driver.ClosePort(tool_.link.driver.CurrentPort);
+  tool_.link.driver.ClosePort(tool_.link.driver.CurrentPort());
   ui::Tool restarted{{clock_, serial_, host_}};
   restarted.Start();
   ASSERT_TRUE(restarted.application.Dispatch(UiEvent::Type("ComboBox1", link_)));

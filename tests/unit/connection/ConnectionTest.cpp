@@ -99,7 +99,7 @@ TEST_F(ConnectionTest, RefusedSettingClosesThePortButLeavesTheButtonsAsTheOpenSw
   Type("ComboBox6", "2");
   connection.Button1Click();
   EXPECT_FALSE(line.IsOpen());
-  EXPECT_EQ(link.driver.PortTable[0].open, 0);
+  EXPECT_EQ(link.driver.Record(0)->open, 0);
   EXPECT_EQ(link.transactions.Connected(), 0);
   EXPECT_FALSE(application.Get("Button1").Visible());
   EXPECT_TRUE(application.Get("Button3").Visible());

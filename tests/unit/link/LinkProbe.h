@@ -15,6 +15,7 @@ struct LinkProbe {
   static Frame& RequestFrame(RtuFraming& framing) { return framing.requestFrame_; }
   static Frame& ReplyFrame(RtuFraming& framing) { return framing.replyFrame_; }
   static ReplyDataBlock& ReplyData(RtuFraming& framing) { return framing.replyData_; }
+  static PortRecord& Port(PortDriver& driver, int port) { return *driver.MutableRecord(port); }
 };
 
 }  // namespace kv8::link

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "unit/link/LinkProbe.h"
 #include "unit/link/LinkTestBench.h"
 
 namespace kv8::link {
@@ -218,7 +219,7 @@ TEST_F(RegisterTransactionsTest, FailedSendStillReadsTheReply) {
     SCOPED_TRACE(c.name);
     DrainLine();
     link.framing.ResetCounters();
-    Port().receiveBuffer.fill(0);
+    LinkProbe::Port(link.driver, 0).receiveBuffer.fill(0);
     line.FailWrites(true);
     line.FailReads(c.failReads);
     const int opens = line.OpenCount();

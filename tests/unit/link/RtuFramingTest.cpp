@@ -113,7 +113,7 @@ TEST_F(RtuFramingTest, EachReplyFailureHasItsResultCountersReopenAndMonitorCalls
     left.byteCount = 2;
     left.data[0] = 0xAA;
     left.data[1] = 0xBB;
-    Port().receiveBuffer.fill(0);
+    LinkProbe::Port(link.driver, 0).receiveBuffer.fill(0);
     const int opens = line.OpenCount();
     c.arrange(*this);
 
