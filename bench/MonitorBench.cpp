@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/FakeSerial.h"
 #include "ui/Windows.h"
+#include "unit/link/LinkProbe.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ int main(int argc, char** argv) {
   kv8::diagnostics::MonitorState state;
   kv8::diagnostics::MessageMonitor monitor(model, link, language, state);
   link.framing.MonitorFrame = [&](int direction) { monitor.MonitorFrame(direction); };
-  link.framing.LogWindowOpen = true;
+  state.LogWindowOpen = true;
   state.LogView = true;
   model.Get("Form2").SetVisible(true);
   // The status read's request and its 37-byte reply, as every operating tick makes them.
-  link.framing.RequestFrame.length = 8;
-  link.framing.ReplyFrame.length = 37;
+  kv8::link::LinkProbe::RequestFrame(link.framing).length = 8;
+  kv8::link::LinkProbe::ReplyFrame(link.framing).length = 37;
 
   kv8::forms::ToolLoop loop(model, clock);
   auto frontend = std::make_unique<kv8::gui::Frontend>(model, loop);

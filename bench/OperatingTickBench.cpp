@@ -124,7 +124,7 @@ void OperatingTick(benchmark::State& state) {
   state.counters["fixed_waits_ms"] = kFixedWaitMs * std::size(kTickExchanges);
   state.counters["wire_ms"] = WireMs();
   state.counters["tool_cpu_ms_per_tick"] = ticks > 0 ? cpuMs / ticks : 0;
-  state.counters["errors"] = bench.Tool().link.framing.Counters.errors;
+  state.counters["errors"] = bench.Tool().link.framing.Counters().errors;
 }
 
 BENCHMARK(OperatingTick)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);

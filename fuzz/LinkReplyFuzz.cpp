@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv8::link::Link link(system, clock);
   link.driver.SetPortName("COM1", 0);
   Require(link.driver.OpenPort(0) == kv8::link::kCommOk);
-  link.transactions.Connected = 1;
-  link.transactions.NodeId = 1;
+  link.transactions.MarkConnected();
+  link.transactions.SetNodeId(1);
 
   // Each request is answered by up to four pieces, each after its own delay (up to ~1 s, so
   // that some land in the next transaction).
@@ -125,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CommResult result = 0;
     const Transaction t = Run(link.transactions, in.Byte(), in, result);
     Require(IsLinkResult(result));
-    Require(link.framing.ReplyFrame.length <= kv8::link::kFrameBytes);
-    Require(link.framing.ReplyData.byteCount <= kv8::link::kFrameBytes - 5);
-    Require(link.driver.PortTable[0].bytesRead <= t.replyBytes);
+    Require(link.framing.ReplyFrame().length <= kv8::link::kFrameBytes);
+    Require(link.framing.ReplyData().byteCount <= kv8::link::kFrameBytes - 5);
+    Require(link.driver.Record(0)->bytesRead <= t.replyBytes);
     // The fixed wait, then a read of at most 250 ms plus a millisecond a byte; before them, after
     // a request of the same shape that got no complete reply, at most that read's time again.
     Require(clock.Now() - start <= Milliseconds(t.waitMs + 2 * (250 + t.replyBytes)));
-    Require(link.transactions.LinkBusy == 0);
+    Require(link.transactions.LinkBusy() == 0);
   }
 
   // Whatever came before, a clean exchange on an idle line returns its own data. Idle means every
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clock.AdvanceTo(std::max(clock.Now(), line.PeerIdleAt()) + Milliseconds(50));
   answers.assign(heard + 1, {});
   answers[heard] = {{0, WithCrc({0x01, 0x04, 0x04, 0x12, 0x34, 0xAB, 0xCD})}};
-  Require(link.driver.PortTable[0].open == 1);
+  Require(link.driver.Record(0)->open == 1);
   const kv8::link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);
   Require(reply.Good());
   Require(reply.Register(0) == 0x1234);

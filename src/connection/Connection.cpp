@@ -67,13 +67,13 @@ Connection::Connection(forms::Application& application, link::Link& link, Connec
 void Connection::ClearPcControl() {
   // Clearing a ticked box runs its click handler, which writes the cleared mode word.
   controls_.pcControlBox.SetChecked(false);
-  link_.transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
+  link_.transactions.ClearModeBits(drive::mode::kPcControl);
 }
 
 void Connection::TakePanelSettings() {
   // Each value is taken as it converts: a conversion error ends the connect keeping those
   // taken before it.
-  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
+  link_.transactions.SetNodeId(forms::StrToInt(controls_.nodeIdEdit.Text()));
   state_.baudRate = forms::StrToInt(controls_.baudRateBox.Text());
   state_.byteSize = forms::StrToInt(controls_.byteSizeBox.Text());
   if (const auto code = link::ParityCode(controls_.parityBox.Text())) state_.parityCode = *code;
@@ -116,10 +116,10 @@ void Connection::Button1Click() {
   ClearPcControl();
   TakePanelSettings();
 
-  driver.CurrentPort = 0;
-  const int port = driver.CurrentPort;
+  driver.SelectPort(0);
+  const int port = driver.CurrentPort();
   // Connecting again replaces whatever port was lost.
-  driver.PortTable[port].lost = 0;
+  driver.ForgetLoss(port);
   ShowLinkLost(false);
 
   const drive::LineOpening line = drive::OpenLine(driver, port, LineSetupOfPanel());
@@ -134,7 +134,7 @@ void Connection::Button1Click() {
     } else {
       ShowStatus({LinkStatus::SettingRefused, 0});
     }
-    if (driver.PortTable[port].open) driver.ClosePort(port);
+    if (driver.Record(port)->open) driver.ClosePort(port);
     // No port, no drive: nothing of the previous one stays shown as connected.
     controls_.portLamp.SetColor(forms::Color::Red);
     controls_.nodeLamp.SetColor(forms::Color::Red);
@@ -143,7 +143,7 @@ void Connection::Button1Click() {
     return;
   }
 
-  transactions.Connected = 1;
+  transactions.MarkConnected();
   controls_.portLamp.SetColor(forms::Color::Green);
 
   const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
@@ -188,13 +188,12 @@ void Connection::ShowIdentifiedDrive(const drive::DriveIdentity& identity, LinkS
 
 void Connection::IdentifyAgain() {
   link::RegisterTransactions& transactions = link_.transactions;
-  const uint32_t identityWord = transactions.DriveIdentity;
-  const uint32_t softwareWord = transactions.SoftwareVersion;
+  const uint32_t identityWord = transactions.DriveIdentity();
+  const uint32_t softwareWord = transactions.SoftwareVersion();
   const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
   if (!identity.value) {
     // Still away: the drive we knew stays the one expected, and its next answer is a return.
-    transactions.DriveIdentity = identityWord;
-    transactions.SoftwareVersion = softwareWord;
+    transactions.RestoreIdentity(softwareWord, identityWord);
     transactions.MarkDriveAway();
     return;
   }
@@ -218,9 +217,9 @@ void Connection::Button3Click() {
   ClearPcControl();
 
   link::PortDriver& driver = link_.driver;
-  if (driver.PortTable[driver.CurrentPort].open) driver.ClosePort(driver.CurrentPort);
+  if (driver.CurrentRecord().open) driver.ClosePort(driver.CurrentPort());
   // A lost port is no longer wanted back.
-  driver.PortTable[driver.CurrentPort].lost = 0;
+  driver.ForgetLoss(driver.CurrentPort());
   ShowLinkLost(false);
   ShowStatus({LinkStatus::None, 0});
 
@@ -232,14 +231,14 @@ void Connection::Button3Click() {
 void Connection::ComboBox1Change() {
   link::PortDriver& driver = link_.driver;
   // The port in use keeps its name until it is closed.
-  if (driver.PortTable[driver.CurrentPort].open) return;
-  driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort);
+  if (driver.CurrentRecord().open) return;
+  driver.SetPortName(controls_.portBox.Text(), driver.CurrentPort());
 }
 
 bool Connection::KeepLinkUp() {
   link::PortDriver& driver = link_.driver;
-  const int port = driver.CurrentPort;
-  link::PortRecord& record = driver.PortTable[port];
+  const int port = driver.CurrentPort();
+  const link::PortRecord& record = driver.CurrentRecord();
   if (record.lost == 0) return true;
   // One attempt per tick: a port that stays away costs one failed open, never a busy loop.
   // The port comes back under the name it was opened with, whatever the list shows now.
@@ -252,7 +251,7 @@ bool Connection::KeepLinkUp() {
     return true;
   }
   if (record.open != 0) driver.ClosePort(port);
-  record.lost = 1;
+  driver.MarkLost(port);
   ShowLinkLost(true);
   return false;
 }
@@ -290,7 +289,7 @@ void Connection::ComboBox1DropDown() {
 
 void Connection::Edit1KeyPress(char& key) {
   if (key != forms::kEnterKey) return;
-  link_.transactions.NodeId = forms::StrToInt(controls_.nodeIdEdit.Text());
+  link_.transactions.SetNodeId(forms::StrToInt(controls_.nodeIdEdit.Text()));
 }
 
 }  // namespace kv8::connection

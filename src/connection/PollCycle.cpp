@@ -70,10 +70,9 @@ void PollCycle::Timer_200msTimer() {
 }
 
 void PollCycle::ShowTraffic() {
-  link::TrafficCounters& counters = link_.framing.Counters;
   // The figures stay within 0 to 1000; the error count never wraps.
-  if (counters.transmitted > kCounterWrap) counters.transmitted = 0;
-  if (counters.received > kCounterWrap) counters.received = 0;
+  link_.framing.WrapFrameCounts(kCounterWrap);
+  const link::TrafficCounters& counters = link_.framing.Counters();
 
   if (state_.LampCountdown == 0) {
     state_.LampCountdown = kTicksPerSample;
@@ -101,12 +100,12 @@ void PollCycle::ShowActivity(TrafficActivity& activity, forms::Control& shape) {
 
 void PollCycle::SpeedButton10Click() {
   // The counts the lamps remembered stay, so the next sample normally shows activity.
-  link_.framing.Counters = {};
+  link_.framing.ResetCounters();
 }
 
 bool PollCycle::HandOver(bool testPanel) {
   // Postponed, not lost, while the link or a firmware transfer is busy.
-  if (link_.transactions.LinkBusy != 0 || state_.FirmwareTransferActive) return false;
+  if (link_.transactions.LinkBusy() != 0 || state_.FirmwareTransferActive) return false;
   if (state_.DriveTestMode == testPanel) return false;
   state_.DriveTestMode = testPanel;
   // Entering test mode is not checked, unless the drive must be put back into it: then the test
@@ -129,18 +128,18 @@ void PollCycle::HandOverBeforeExchange() {
 
 void PollCycle::EndTestModeBeforeRelease() {
   const link::PortDriver& driver = link_.driver;
-  if (link_.transactions.Connected == 0 || !driver.PortTable[driver.CurrentPort].open) return;
+  if (link_.transactions.Connected() == 0 || !driver.CurrentRecord().open) return;
   HandOver(false);
 }
 
 link::CommResult PollCycle::SetDriveTestMode(bool on) {
-  uint32_t& modeWord = link_.transactions.ModeWord;
+  link::RegisterTransactions& transactions = link_.transactions;
   // The duty stays: the next "Start open loop" runs at the duty shown.
-  modeWord &= ~uint32_t{drive::mode::kOpenLoopBit};
+  transactions.ClearModeBits(drive::mode::kOpenLoopBit);
   if (on) {
-    modeWord |= drive::mode::kTestModeBit;
+    transactions.SetModeBits(drive::mode::kTestModeBit);
   } else {
-    modeWord &= ~uint32_t{drive::mode::kTestModeBit};
+    transactions.ClearModeBits(drive::mode::kTestModeBit);
   }
   if (TestModeSwitched) TestModeSwitched();
   // The groups follow even when the write fails.

@@ -122,7 +122,7 @@ void EncoderTest::WriteBitRowHeadings() {
 }
 
 void EncoderTest::EncoderTestCycle() {
-  if (link_.transactions.LinkBusy == 0 && !poll_.FirmwareTransferActive) {
+  if (link_.transactions.LinkBusy() == 0 && !poll_.FirmwareTransferActive) {
     if (poll_.TestModeEntryDue) {
       // This tick's traffic is the write alone; the block is read on the next one.
       EnterTestModeAgain();
@@ -135,8 +135,8 @@ void EncoderTest::EncoderTestCycle() {
 }
 
 void EncoderTest::EnterTestModeAgain() {
-  uint32_t& modeWord = link_.transactions.ModeWord;
-  modeWord = (modeWord | mode::kTestModeBit) & ~uint32_t{mode::kOpenLoopBit};
+  link_.transactions.SetModeBits(mode::kTestModeBit);
+  link_.transactions.ClearModeBits(mode::kOpenLoopBit);
   ShowOpenLoopStopped();
   // Cleared first, so that a drive coming back during the write makes it due again.
   poll_.TestModeEntryDue = false;
@@ -151,7 +151,7 @@ void EncoderTest::ReadSnapshot() {
   // A drive that came back during the read has been taken out of test mode: what it sent is
   // not taken either.
   if (!read.value || poll_.TestModeEntryDue) {
-    if (result != link::kCommOk && !link_.framing.ExceptionReplied) {
+    if (result != link::kCommOk && !link_.framing.ExceptionReplied()) {
       // The re-entry writes the open loop off: a restarted drive is not left to start it.
       poll_.TestModeEntryDue = true;
       EndOpenLoop();
@@ -169,7 +169,7 @@ void EncoderTest::ShowOpenLoopStopped() {
 }
 
 void EncoderTest::EndOpenLoop() {
-  link_.transactions.ModeWord &= ~uint32_t{mode::kOpenLoopBit};
+  link_.transactions.ClearModeBits(mode::kOpenLoopBit);
   ShowOpenLoopStopped();
 }
 
@@ -218,7 +218,7 @@ void EncoderTest::ShowBlocks() {
   // carries it.
   if (failed != 0) {
     controls_.openLoopButton.SetCaption(std::string(kStartOpenLoop));
-    link_.transactions.ModeWord &= ~uint32_t{mode::kOpenLoopBit};
+    link_.transactions.ClearModeBits(mode::kOpenLoopBit);
   }
   for (size_t block = 0; block < controls_.blockResults.size(); ++block) {
     forms::Control& result = controls_.blockResults[block];
@@ -258,8 +258,8 @@ void EncoderTest::ShowBitRows() {
 
 void EncoderTest::PutDutyIntoModeWord() {
   // Clamped to -100 ... 100, so the duty fits its signed byte.
-  link_.transactions.ModeWord = drive::WithOpenLoopDuty(
-      link_.transactions.ModeWord, static_cast<int8_t>(state_.DutyCycleSetting));
+  link_.transactions.SetModeWord(drive::WithOpenLoopDuty(
+      link_.transactions.ModeWord(), static_cast<int8_t>(state_.DutyCycleSetting)));
 }
 
 void EncoderTest::Edit21KeyPress(char& key) {
@@ -272,27 +272,27 @@ void EncoderTest::Edit21KeyPress(char& key) {
 }
 
 void EncoderTest::SpeedButton13Click() {
-  uint32_t& modeWord = link_.transactions.ModeWord;
-  if ((modeWord & mode::kOpenLoopBit) == 0) {
-    modeWord |= mode::kOpenLoopBit;
+  link::RegisterTransactions& transactions = link_.transactions;
+  if ((transactions.ModeWord() & mode::kOpenLoopBit) == 0) {
+    transactions.SetModeBits(mode::kOpenLoopBit);
     PutDutyIntoModeWord();
     controls_.openLoopButton.SetCaption(std::string(kStopOpenLoop));
   } else {
-    modeWord &= ~uint32_t{mode::kOpenLoopBit};
+    transactions.ClearModeBits(mode::kOpenLoopBit);
     controls_.openLoopButton.SetCaption(std::string(kStartOpenLoop));
   }
-  link_.transactions.WriteModeWord();
+  transactions.WriteModeWord();
   // A display before the next read shows every block OK and leaves the open loop on.
   state_.snapshot.TestBlockFail = 0;
 }
 
 void EncoderTest::SpeedButton11Click() {
   // The drive resets its test errors on the pulse.
-  uint32_t& modeWord = link_.transactions.ModeWord;
-  modeWord |= mode::kTestErrorReset;
-  link_.transactions.WriteModeWord();
-  modeWord &= ~uint32_t{mode::kTestErrorReset};
-  link_.transactions.WriteModeWord();
+  link::RegisterTransactions& transactions = link_.transactions;
+  transactions.SetModeBits(mode::kTestErrorReset);
+  transactions.WriteModeWord();
+  transactions.ClearModeBits(mode::kTestErrorReset);
+  transactions.WriteModeWord();
   for (forms::Control& mark : controls_.sensorMarks)
     mark.SetColor(forms::Color::Lime);
 }

@@ -54,10 +54,11 @@ MessageMonitor::MessageMonitor(forms::Application& application, link::Link& link
 }
 
 void MessageMonitor::MonitorFrame(int direction) {
+  if (direction == link::kReplyReceived && !state_.LogWindowOpen) return;
   const TimeOfDay time = LocalTime();
   const link::RtuFraming& framing = link_.framing;
   state_.LogLine = ComposeLogLine(
-      direction, direction == link::kRequestSent ? framing.RequestFrame : framing.ReplyFrame);
+      direction, direction == link::kRequestSent ? framing.RequestFrame() : framing.ReplyFrame());
 
   // The line limit and the progress apply only while the view is on; on hold, saving goes on
   // without a limit.
@@ -75,7 +76,7 @@ void MessageMonitor::MonitorFrame(int direction) {
 
 void MessageMonitor::ShowSavingProgress() {
   ShowAnimation(true);
-  const link::TrafficCounters& counters = link_.framing.Counters;
+  const link::TrafficCounters& counters = link_.framing.Counters();
   const int64_t frames = int64_t{counters.transmitted} + counters.received;
   if (frames >= kSavedFrameLimit) {
     controls_.progress.SetPosition(100);
@@ -146,8 +147,7 @@ void MessageMonitor::SpeedButton22Click() {
   }
   AddFileNote(language_.messages.MsgFileOpened);
   state_.LogSaving = true;
-  link_.framing.Counters.transmitted = 0;
-  link_.framing.Counters.received = 0;
+  link_.framing.RestartFrameCounts();
   controls_.saveButton.SetCaption(std::string(kSavingOn));
 }
 

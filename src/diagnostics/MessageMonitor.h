@@ -22,7 +22,8 @@ class MessageMonitor {
   MessageMonitor(const MessageMonitor&) = delete;
   MessageMonitor& operator=(const MessageMonitor&) = delete;
 
-  // direction 0: RequestFrame was sent (or its write failed); 1: ReplyFrame was accepted.
+  // direction 0: RequestFrame was sent (or its write failed); 1: ReplyFrame was accepted, taken
+  // only while the log window is shown.
   void MonitorFrame(int direction);
 
   void SpeedButton1Click();   // "View Msg" / "Hold Msg"

@@ -12,7 +12,7 @@ constexpr uint32_t kAcknowledgeBytes = 1;
 }  // namespace
 
 LineOpening OpenBootLine(link::PortDriver& driver, const std::string& portName) {
-  LineOpening opening = OpenLine(driver, driver.CurrentPort,
+  LineOpening opening = OpenLine(driver, driver.CurrentPort(),
                                  {.portName = portName,
                                   .baudRate = kBootBaudRate,
                                   .byteSize = kBootByteSize,
@@ -32,7 +32,7 @@ link::CommResult RequestBootLoader(link::RegisterTransactions& transactions,
 
 link::CommResult SendBootRecord(link::PortDriver& driver, platform::Clock& clock,
                                 std::span<const uint8_t> record) {
-  const int port = driver.CurrentPort;
+  const int port = driver.CurrentPort();
   link::CommResult result =
       driver.WriteRawBytes(static_cast<uint32_t>(record.size()), record.data(), port);
   if (result == link::kCommOk) {

@@ -3,9 +3,9 @@
 namespace kv8::drive {
 
 link::CommResult PulseControlBit(link::RegisterTransactions& transactions, uint16_t controlBit) {
-  transactions.ControlWord |= controlBit;
+  transactions.SetControlBits(controlBit);
   link::CommResult result = transactions.WriteControlWord();
-  transactions.ControlWord &= ~uint32_t{controlBit};
+  transactions.ClearControlBits(controlBit);
   result |= transactions.WriteControlWord();
   return result;
 }

@@ -31,7 +31,7 @@ DriveIdentity DecodeIdentity(uint32_t softwareVersion, uint32_t driveIdentity) {
 Fetched<DriveIdentity> ReadIdentity(link::RegisterTransactions& transactions) {
   Fetched<DriveIdentity> fetched{transactions.ReadIdentity(), std::nullopt};
   if (fetched.result == link::kCommOk) {
-    fetched.value = DecodeIdentity(transactions.SoftwareVersion, transactions.DriveIdentity);
+    fetched.value = DecodeIdentity(transactions.SoftwareVersion(), transactions.DriveIdentity());
   }
   return fetched;
 }

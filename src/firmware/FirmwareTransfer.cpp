@@ -135,8 +135,7 @@ bool FirmwareTransfer::LoadImage() {
     return false;
   }
   controls_.logMemo.AddLine(messages.MsgFileOpened);
-  link_.framing.Counters.transmitted = 0;
-  link_.framing.Counters.received = 0;
+  link_.framing.RestartFrameCounts();
 
   const bool tooLarge = file.size > static_cast<int64_t>(drive::kFirmwareImageBytes);
   if (!tooLarge && !file.readWhole) {
@@ -165,7 +164,7 @@ int FirmwareTransfer::ReopenPortForBoot() {
   connection_.parityCode = drive::kBootParity;
   connection_.stopBits = kBootStopBits;
 
-  link_.driver.CurrentPort = 0;
+  link_.driver.SelectPort(0);
   return drive::OpenBootLine(link_.driver, controls_.portBox.Text()).Good() ? 0 : -1;
 }
 

@@ -66,13 +66,30 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-PortRecord* PortDriver::Record(int port) {
+PortRecord* PortDriver::MutableRecord(int port) {
   if (port < 0 || port >= kPortCount) return nullptr;
-  return &PortTable[static_cast<size_t>(port)];
+  return &ports_[static_cast<size_t>(port)];
+}
+
+const PortRecord* PortDriver::Record(int port) const {
+  if (port < 0 || port >= kPortCount) return nullptr;
+  return &ports_[static_cast<size_t>(port)];
+}
+
+void PortDriver::SelectPort(int port) {
+  if (Record(port) != nullptr) currentPort_ = port;
+}
+
+void PortDriver::ForgetLoss(int port) {
+  if (PortRecord* record = MutableRecord(port)) record->lost = 0;
+}
+
+void PortDriver::MarkLost(int port) {
+  if (PortRecord* record = MutableRecord(port)) record->lost = 1;
 }
 
 CommResult PortDriver::OpenPort(int port) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   if (record == nullptr) return kOpenFailed;
   if (record->open != 0) return kPortAlreadyOpen;
 
@@ -100,7 +117,7 @@ CommResult PortDriver::OpenPort(int port) {
 }
 
 CommResult PortDriver::ClosePort(int port) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   // Closing without a handle is what the platform refuses for an invalid handle.
   if (record == nullptr || record->handle == nullptr || !record->handle->Close()) {
     return kCloseRefused;
@@ -123,7 +140,7 @@ CommResult PortDriver::Failed(PortRecord& record, CommResult result) {
 }
 
 CommResult PortDriver::SetPortName(std::string_view name, int port) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   if (record == nullptr) return kOpenFailed | kPortNameReopenFailed;
   const bool wasOpen = record->open != 0;
   CommResult result = kCommOk;
@@ -135,28 +152,28 @@ CommResult PortDriver::SetPortName(std::string_view name, int port) {
 }
 
 CommResult PortDriver::SetBaudRate(int32_t baud, int port) {
-  return ChangeLineSetting(Record(port), kBaudRateFailed, [baud](platform::LineSettings& s) {
+  return ChangeLineSetting(MutableRecord(port), kBaudRateFailed, [baud](platform::LineSettings& s) {
     s.baudRate = static_cast<uint32_t>(baud);
   });
 }
 
 CommResult PortDriver::SetByteSize(uint8_t bits, int port) {
-  return ChangeLineSetting(Record(port), kByteSizeFailed,
+  return ChangeLineSetting(MutableRecord(port), kByteSizeFailed,
                            [bits](platform::LineSettings& s) { s.byteSize = bits; });
 }
 
 CommResult PortDriver::SetParity(uint8_t code, int port) {
-  return ChangeLineSetting(Record(port), kParityFailed,
+  return ChangeLineSetting(MutableRecord(port), kParityFailed,
                            [code](platform::LineSettings& s) { s.parity = code; });
 }
 
 CommResult PortDriver::SetStopBits(uint8_t code, int port) {
-  return ChangeLineSetting(Record(port), kStopBitsFailed,
+  return ChangeLineSetting(MutableRecord(port), kStopBitsFailed,
                            [code](platform::LineSettings& s) { s.stopBits = code; });
 }
 
 CommResult PortDriver::ReadIntoReceiveBuffer(int port, uint32_t count) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   if (record == nullptr || record->handle == nullptr || count > kReceiveBufferBytes) {
     return kReadCallFailed;
   }
@@ -169,7 +186,7 @@ CommResult PortDriver::ReadIntoReceiveBuffer(int port, uint32_t count) {
 }
 
 CommResult PortDriver::DiscardInput(int port) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   if (record == nullptr || record->handle == nullptr) return kReadCallFailed;
   return record->handle->DiscardInput() ? kCommOk : Failed(*record, kReadCallFailed);
 }
@@ -184,7 +201,7 @@ CommResult PortDriver::ReadAcknowledge(int port, uint32_t count) {
 }
 
 CommResult PortDriver::WriteRawBytes(uint32_t count, const uint8_t* buffer, int port) {
-  PortRecord* record = Record(port);
+  PortRecord* record = MutableRecord(port);
   if (record == nullptr || record->handle == nullptr || (buffer == nullptr && count > 0)) {
     return kWriteFailed;
   }

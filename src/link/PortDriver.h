@@ -73,17 +73,31 @@ class PortDriver {
   std::vector<std::string> ConventionalPorts() const { return system_.ConventionalPorts(); }
 
   // The entry of `port`, or null for an index outside the table.
-  PortRecord* Record(int port);
+  const PortRecord* Record(int port) const;
+  // The port the exchanges use; always one of the table.
+  int CurrentPort() const { return currentPort_; }
+  const PortRecord& CurrentRecord() const { return ports_[static_cast<size_t>(currentPort_)]; }
+  // An index outside the table is ignored.
+  void SelectPort(int port);
 
-  std::array<PortRecord, kPortCount> PortTable;
-  int CurrentPort = 0;
+  // A lost port is closed and no longer wanted back (a new connect, a disconnect).
+  void ForgetLoss(int port);
+  // The port went away, or would not open again: the poll cycle keeps trying it.
+  void MarkLost(int port);
 
  private:
+  // The framing fills the transmit buffer and reads the receive buffer of the record in use.
+  friend class RtuFraming;
+  friend struct LinkProbe;  // tests only: sets up states the line cannot cheaply produce
+
+  PortRecord* MutableRecord(int port);
   // A failed call on a device that has gone away closes the record and marks it lost.
   CommResult Failed(PortRecord& record, CommResult result);
 
   platform::SerialSystem& system_;
   std::vector<std::string> portList_;
+  std::array<PortRecord, kPortCount> ports_;
+  int currentPort_ = 0;
 };
 
 }  // namespace kv8::link

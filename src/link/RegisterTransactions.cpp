@@ -36,7 +36,7 @@ CommResult RegisterTransactions::Exchange(int32_t function, int32_t reg, int32_t
                                           uint32_t replyBytes) {
   BeginExchange();
   WaitOutLateReply(function, replyBytes);
-  const CommResult sent = framing_.SendRequest(NodeId, function, reg, word, driver_.CurrentPort);
+  const CommResult sent = framing_.SendRequest(nodeId_, function, reg, word, driver_.CurrentPort());
   return AwaitReply(sent, function, replyBytes);
 }
 
@@ -65,15 +65,15 @@ void RegisterTransactions::WaitUntilWindowEnds() {
 
 void RegisterTransactions::BeginExchange() {
   // An exchange nested in another (the two words of a long write) belongs to the outer one.
-  if (LinkBusy == 0) {
+  if (linkBusy_ == 0) {
     ServeDriveReturn();
     if (BeforeExchange) BeforeExchange();
   }
-  LinkBusy = 1;
+  linkBusy_ = 1;
 }
 
 void RegisterTransactions::ServeDriveReturn() {
-  if (!returnPending_ || LinkBusy != 0) return;
+  if (!returnPending_ || linkBusy_ != 0) return;
   // Cleared first: the identification's own exchanges pass through here.
   returnPending_ = false;
   if (DriveCameBack) DriveCameBack();
@@ -85,9 +85,9 @@ CommResult RegisterTransactions::AwaitReply(CommResult sent, int32_t function,
   // the exchange costs its full time either way.
   clock_.Sleep(
       platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
-  const CommResult received = framing_.ReceiveReply(driver_.CurrentPort, replyBytes);
+  const CommResult received = framing_.ReceiveReply(driver_.CurrentPort(), replyBytes);
   // A request that never reached the line is owed no reply.
-  if (sent == kCommOk && framing_.ReplyIncomplete) {
+  if (sent == kCommOk && framing_.ReplyIncomplete()) {
     unanswered_ = {
         .function = function, .replyBytes = replyBytes, .readEnded = clock_.Now(), .pending = true};
   }
@@ -100,7 +100,7 @@ void RegisterTransactions::NoteOutcome(CommResult result) {
   if (result == kCommOk) {
     if (failedInARow_ >= kFailuresBeforeReturn) returnPending_ = true;
     failedInARow_ = 0;
-  } else if (framing_.ExceptionReplied) {
+  } else if (framing_.ExceptionReplied()) {
     failedInARow_ = 0;
   } else if (failedInARow_ < kFailuresBeforeReturn) {
     ++failedInARow_;
@@ -116,7 +116,7 @@ uint16_t ReadReply::Register(int index) const {
 ReadReply RegisterTransactions::WithReplyData(CommResult result) const {
   ReadReply reply{result, {}};
   if (result != kCommOk) return reply;
-  const ReplyDataBlock& block = framing_.ReplyData;
+  const ReplyDataBlock& block = framing_.ReplyData();
   reply.data.assign(block.data.begin(), block.data.begin() + block.byteCount);
   return reply;
 }
@@ -130,99 +130,99 @@ ReadReply RegisterTransactions::FetchInputRegisters(int32_t first, int32_t count
 }
 
 uint16_t RegisterTransactions::ReplyRegister(int index) const {
-  const auto& data = framing_.ReplyData.data;
+  const auto& data = framing_.ReplyData().data;
   if (index < 0 || 2 * static_cast<size_t>(index) + 1 >= data.size()) return 0;
   const size_t at = 2 * static_cast<size_t>(index);
   return static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
 }
 
 CommResult RegisterTransactions::ReadHoldingRegisters(int32_t first, int32_t count) {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result = Exchange(kReadHolding, first, count, ReadReplyBytes(count));
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::ReadInputRegisters(int32_t first, int32_t count) {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result = Exchange(kReadInput, first, count, ReadReplyBytes(count));
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::ReadStateRegister() {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result = Exchange(kReadInput, kStateRegister, 1, kStateReplyBytes);
   // After a failure the reply data still hold the last good reply of another request (the
   // parameter error word, say): the previous status word stays.
-  if (result == kCommOk) StatusWord = ReplyRegister(0);
-  LinkBusy = 0;
+  if (result == kCommOk) statusWord_ = ReplyRegister(0);
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::ReadIdentity() {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result =
       Exchange(kReadInput, kIdentityRegister, kIdentityCount, kIdentityReplyBytes);
-  SoftwareVersion = result == kCommOk ? ReplyRegister(0) : 0;
-  DriveIdentity = result == kCommOk ? ReplyRegister(1) : 0;
-  LinkBusy = 0;
+  softwareVersion_ = result == kCommOk ? ReplyRegister(0) : 0;
+  driveIdentity_ = result == kCommOk ? ReplyRegister(1) : 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::WriteControlWord() {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result = Exchange(kWriteSingle, kControlWordRegister,
-                                     static_cast<int32_t>(ControlWord & 0xFFFF), kEchoBytes);
-  LinkBusy = 0;
+                                     static_cast<int32_t>(controlWord_ & 0xFFFF), kEchoBytes);
+  linkBusy_ = 0;
   if (result == kCommOk && ControlWordCarried) ControlWordCarried();
   return result;
 }
 
 CommResult RegisterTransactions::WriteModeWord() {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   BeginExchange();
-  const auto value = static_cast<int32_t>(ModeWord & 0xFFFF);
+  const auto value = static_cast<int32_t>(modeWord_ & 0xFFFF);
   WaitOutLateReply(kWriteSingle, kEchoBytes);
   const CommResult sent =
-      framing_.SendRequest(NodeId, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort);
+      framing_.SendRequest(nodeId_, kWriteSingle, kModeWordRegister, value, driver_.CurrentPort());
   const CommResult result = AwaitReply(sent, kWriteSingle, kEchoBytes);
   if (UpdateParameterMirror) UpdateParameterMirror(kModeWordRegister, value);
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::WriteRegister(int32_t reg, int32_t value) {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   const CommResult result = Exchange(kWriteSingle, reg, value & 0xFFFF, kEchoBytes);
   // The mirror follows what was asked for, answered or not.
   if (UpdateParameterMirror) UpdateParameterMirror(reg, value);
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::WriteRegisters(int32_t first, int32_t count, int32_t byteCount,
                                                 const int32_t* values) {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   BeginExchange();
   WaitOutLateReply(kWriteMultiple, kEchoBytes);
-  const CommResult sent = framing_.SendWriteMultipleRequest(NodeId, kWriteMultiple, first, count,
-                                                            byteCount, values, driver_.CurrentPort);
+  const CommResult sent = framing_.SendWriteMultipleRequest(
+      nodeId_, kWriteMultiple, first, count, byteCount, values, driver_.CurrentPort());
   const CommResult result = AwaitReply(sent, kWriteMultiple, kEchoBytes);
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 
 CommResult RegisterTransactions::WriteLongRegister(int32_t reg, int32_t value) {
-  if (Connected == 0) return kNotConnected;
+  if (connected_ == 0) return kNotConnected;
   BeginExchange();
   // High word to `reg`, low word to `reg` + 1.
   const auto bits = static_cast<uint32_t>(value);
-  LongWriteWords[0] = static_cast<int32_t>(bits >> 16);
-  LongWriteWords[1] = static_cast<int32_t>(bits & 0xFFFF);
-  const CommResult result = WriteRegisters(reg, 2, 4, LongWriteWords.data());
+  longWriteWords_[0] = static_cast<int32_t>(bits >> 16);
+  longWriteWords_[1] = static_cast<int32_t>(bits & 0xFFFF);
+  const CommResult result = WriteRegisters(reg, 2, 4, longWriteWords_.data());
   if (UpdateParameterMirror) UpdateParameterMirror(reg, value);
-  LinkBusy = 0;
+  linkBusy_ = 0;
   return result;
 }
 

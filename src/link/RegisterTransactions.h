@@ -29,7 +29,7 @@ struct ReadReply {
   uint16_t Register(int index) const;
 };
 
-// The eight master-side exchanges: check Connected, mark LinkBusy, send, sleep the fixed wait,
+// The eight master-side exchanges: check Connected, mark the link busy, send, sleep the fixed wait,
 // read a reply of known length, keep what the reply carries.
 class RegisterTransactions {
  public:
@@ -55,16 +55,39 @@ class RegisterTransactions {
   // that the next process on the line does not read that reply as its own.
   void WaitOutUnansweredReply();
 
-  uint8_t Connected = 0;
-  uint8_t LinkBusy = 0;
-  int32_t NodeId = 0;
-  uint32_t ControlWord = 0;
-  // The tool's image of the mode word (holding 41), written whole with WriteRegister.
-  uint32_t ModeWord = 0;
-  uint32_t StatusWord = 0;
-  uint32_t SoftwareVersion = 0;
-  uint32_t DriveIdentity = 0;
-  std::array<int32_t, 2> LongWriteWords{};
+  // Set once a port has been opened for the session; nothing is sent before. It stays set when
+  // the port is lost or closed, since the session goes on.
+  uint8_t Connected() const { return connected_; }
+  void MarkConnected() { connected_ = 1; }
+  // 1 from the start of an exchange until its end, hooks included.
+  uint8_t LinkBusy() const { return linkBusy_; }
+  int32_t NodeId() const { return nodeId_; }
+  void SetNodeId(int32_t node) { nodeId_ = node; }
+
+  // The tool's image of the control word (holding 42), written whole by WriteControlWord.
+  uint32_t ControlWord() const { return controlWord_; }
+  void SetControlBits(uint32_t mask) { controlWord_ |= mask; }
+  void ClearControlBits(uint32_t mask) { controlWord_ &= ~mask; }
+  // The tool's image of the mode word (holding 41), written whole by WriteModeWord.
+  uint32_t ModeWord() const { return modeWord_; }
+  void SetModeWord(uint32_t word) { modeWord_ = word; }
+  void SetModeBits(uint32_t mask) { modeWord_ |= mask; }
+  void ClearModeBits(uint32_t mask) { modeWord_ &= ~mask; }
+  // The status word as last read, by ReadStateRegister or by a panel's own read.
+  uint32_t StatusWord() const { return statusWord_; }
+  void SetStatusWord(uint32_t word) { statusWord_ = word; }
+  void ClearStatusBits(uint32_t mask) { statusWord_ &= ~mask; }
+  // As the last ReadIdentity left them: 0 after a failed one.
+  uint32_t SoftwareVersion() const { return softwareVersion_; }
+  uint32_t DriveIdentity() const { return driveIdentity_; }
+  // Puts back an identity saved before a read that failed: the drive known stays the one expected.
+  void RestoreIdentity(uint32_t software, uint32_t identity) {
+    softwareVersion_ = software;
+    driveIdentity_ = identity;
+  }
+  // The two words of the last long write, high word first.
+  const std::array<int32_t, 2>& LongWriteWords() const { return longWriteWords_; }
+
   // Bound by the parameter set; called after every single and long register write.
   std::function<void(int32_t reg, int32_t value)> UpdateParameterMirror;
   // Called before the first frame of every exchange that starts on an idle link, so that the
@@ -95,7 +118,9 @@ class RegisterTransactions {
     bool pending = false;
   };
 
-  // Runs BeforeExchange when the link is idle, then sets LinkBusy.
+  friend struct LinkProbe;  // tests only: sets up states the line cannot cheaply produce
+
+  // Runs BeforeExchange when the link is idle, then marks it busy.
   void BeginExchange();
   // BeginExchange, then sends an 8-byte request, then AwaitReply with the function's wait.
   CommResult Exchange(int32_t function, int32_t reg, int32_t word, uint32_t replyBytes);
@@ -115,6 +140,15 @@ class RegisterTransactions {
   PortDriver& driver_;
   RtuFraming& framing_;
   platform::Clock& clock_;
+  uint8_t connected_ = 0;
+  uint8_t linkBusy_ = 0;
+  int32_t nodeId_ = 0;
+  uint32_t controlWord_ = 0;
+  uint32_t modeWord_ = 0;
+  uint32_t statusWord_ = 0;
+  uint32_t softwareVersion_ = 0;
+  uint32_t driveIdentity_ = 0;
+  std::array<int32_t, 2> longWriteWords_{};
   int failedInARow_ = 0;
   bool returnPending_ = false;
   UnansweredRequest unanswered_;

@@ -45,22 +45,23 @@ void AppendCrc(Frame& frame, uint32_t crcAt) {
 
 CommResult RtuFraming::SendRequest(int32_t address, int32_t function, int32_t reg, int32_t word,
                                    int port) {
-  RequestFrame.bytes[0] = LowByte(address);
-  RequestFrame.bytes[1] = LowByte(function);
-  RequestFrame.bytes[2] = HighByte(reg);
-  RequestFrame.bytes[3] = LowByte(reg);
-  RequestFrame.bytes[4] = HighByte(word);
-  RequestFrame.bytes[5] = LowByte(word);
-  AppendCrc(RequestFrame, kRequestBytes - kCrcBytes);
-  RequestFrame.length = kRequestBytes;
+  requestFrame_.bytes[0] = LowByte(address);
+  requestFrame_.bytes[1] = LowByte(function);
+  requestFrame_.bytes[2] = HighByte(reg);
+  requestFrame_.bytes[3] = LowByte(reg);
+  requestFrame_.bytes[4] = HighByte(word);
+  requestFrame_.bytes[5] = LowByte(word);
+  AppendCrc(requestFrame_, kRequestBytes - kCrcBytes);
+  requestFrame_.length = kRequestBytes;
+  ++requestsBuilt_;
 
   CommResult result = kWriteFailed;
-  if (PortRecord* record = driver_.Record(port)) {
-    std::copy_n(RequestFrame.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
+  if (PortRecord* record = driver_.MutableRecord(port)) {
+    std::copy_n(requestFrame_.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
     driver_.DiscardInput(port);
     result = driver_.WriteRawBytes(kRequestBytes, record->transmitBuffer.data(), port);
   }
-  if (result == kCommOk) ++Counters.transmitted;
+  if (result == kCommOk) ++counters_.transmitted;
   // The monitor shows the request also when it never reached the line.
   if (MonitorFrame) MonitorFrame(kRequestSent);
   return result;
@@ -76,86 +77,97 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
   if (byteCount < 0 || count < 0 || frameBytes > int64_t{kFrameBytes} ||
       valueEnd > int64_t{kFrameBytes} || (values == nullptr && count > 0)) {
     // Nothing was asked, so no reply can answer it.
-    RequestFrame.length = 0;
+    requestFrame_.length = 0;
     return kWriteFailed;
   }
 
-  RequestFrame.bytes[0] = LowByte(address);
-  RequestFrame.bytes[1] = LowByte(function);
-  RequestFrame.bytes[2] = HighByte(first);
-  RequestFrame.bytes[3] = LowByte(first);
-  RequestFrame.bytes[4] = HighByte(count);
-  RequestFrame.bytes[5] = LowByte(count);
-  RequestFrame.bytes[6] = LowByte(byteCount);
+  requestFrame_.bytes[0] = LowByte(address);
+  requestFrame_.bytes[1] = LowByte(function);
+  requestFrame_.bytes[2] = HighByte(first);
+  requestFrame_.bytes[3] = LowByte(first);
+  requestFrame_.bytes[4] = HighByte(count);
+  requestFrame_.bytes[5] = LowByte(count);
+  requestFrame_.bytes[6] = LowByte(byteCount);
   for (int32_t i = 0; i < count; ++i) {
-    RequestFrame.bytes[kMultipleHeaderBytes + 2 * i] = HighByte(values[i]);
-    RequestFrame.bytes[kMultipleHeaderBytes + 2 * i + 1] = LowByte(values[i]);
+    requestFrame_.bytes[kMultipleHeaderBytes + 2 * i] = HighByte(values[i]);
+    requestFrame_.bytes[kMultipleHeaderBytes + 2 * i + 1] = LowByte(values[i]);
   }
   const auto crcAt = static_cast<uint32_t>(byteCount) + kMultipleHeaderBytes;
-  AppendCrc(RequestFrame, crcAt);
-  RequestFrame.length = crcAt + kCrcBytes;
+  AppendCrc(requestFrame_, crcAt);
+  requestFrame_.length = crcAt + kCrcBytes;
+  ++requestsBuilt_;
 
   // Written straight from the frame buffer and, unlike the other requests, not shown in the
   // monitor; its echo is.
   driver_.DiscardInput(port);
   const CommResult result =
-      driver_.WriteRawBytes(RequestFrame.length, RequestFrame.bytes.data(), port);
-  if (result == kCommOk) ++Counters.transmitted;
+      driver_.WriteRawBytes(requestFrame_.length, requestFrame_.bytes.data(), port);
+  if (result == kCommOk) ++counters_.transmitted;
   return result;
 }
 
 CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
-  ExceptionReplied = false;
-  ReplyIncomplete = true;
+  exceptionReplied_ = false;
+  replyIncomplete_ = true;
   if (expected < kShortestReplyBytes || expected > kFrameBytes) return kReadCallFailed;
   if (const CommResult read = driver_.ReadIntoReceiveBuffer(port, expected); read != kCommOk) {
     return read;
   }
   const PortRecord& record = *driver_.Record(port);
   const bool shortReply = record.bytesRead < expected;
-  ExceptionReplied = shortReply && IsWholeException(RequestFrame, record);
-  ReplyIncomplete = shortReply && !ExceptionReplied;
+  exceptionReplied_ = shortReply && IsWholeException(requestFrame_, record);
+  replyIncomplete_ = shortReply && !exceptionReplied_;
 
   // Every refusal below reopens the port and counts as an error: the technician reads line
   // quality from that counter.
   const auto refuse = [&](CommResult result) {
     ReopenPort(port);
-    ++Counters.errors;
+    ++counters_.errors;
     return result;
   };
   // Byte 1 is the function code of an exception reply; after a reply of fewer than two bytes it
   // is whatever an earlier read left there.
   if (shortReply) return refuse(kReplyShort + record.receiveBuffer[1]);
 
-  std::copy_n(record.receiveBuffer.begin(), expected, ReplyFrame.bytes.begin());
-  ReplyFrame.length = expected;
+  std::copy_n(record.receiveBuffer.begin(), expected, replyFrame_.bytes.begin());
+  replyFrame_.length = expected;
   const uint16_t received =
-      static_cast<uint16_t>(ReplyFrame.bytes[expected - 1] << 8 | ReplyFrame.bytes[expected - 2]);
-  if (received != ModbusCrc16(ReplyFrame.bytes.data(), expected - kCrcBytes)) {
+      static_cast<uint16_t>(replyFrame_.bytes[expected - 1] << 8 | replyFrame_.bytes[expected - 2]);
+  if (received != ModbusCrc16(replyFrame_.bytes.data(), expected - kCrcBytes)) {
     return refuse(kBadReply);
   }
-  switch (JudgeShape(RequestFrame, ReplyFrame)) {
+  switch (JudgeShape(requestFrame_, replyFrame_)) {
     case ReplyShape::Answer:
       break;
     case ReplyShape::Exception:
       // An exception that happens to have the expected length (a read of no registers) is
       // reported as the short exception reply it normally is.
-      ExceptionReplied = true;
-      return refuse(kReplyShort + ReplyFrame.bytes[1]);
+      exceptionReplied_ = true;
+      return refuse(kReplyShort + replyFrame_.bytes[1]);
     case ReplyShape::Foreign:
       return refuse(kBadReply);
   }
 
-  ++Counters.received;
+  ++counters_.received;
   // A read's byte count matches its data here; a write echo's byte 2 is the register's high
   // byte, so never more bytes are copied than the reply holds between its header and its CRC.
   const uint32_t available =
       expected >= kReplyHeaderBytes + kCrcBytes ? expected - kReplyHeaderBytes - kCrcBytes : 0;
-  ReplyData.byteCount = std::min<uint32_t>(ReplyFrame.bytes[2], available);
-  std::copy_n(ReplyFrame.bytes.begin() + kReplyHeaderBytes, ReplyData.byteCount,
-              ReplyData.data.begin());
-  if (LogWindowOpen && MonitorFrame) MonitorFrame(kReplyReceived);
+  replyData_.byteCount = std::min<uint32_t>(replyFrame_.bytes[2], available);
+  std::copy_n(replyFrame_.bytes.begin() + kReplyHeaderBytes, replyData_.byteCount,
+              replyData_.data.begin());
+  if (MonitorFrame) MonitorFrame(kReplyReceived);
   return kCommOk;
+}
+
+void RtuFraming::RestartFrameCounts() {
+  counters_.transmitted = 0;
+  counters_.received = 0;
+}
+
+void RtuFraming::WrapFrameCounts(int32_t limit) {
+  if (counters_.transmitted > limit) counters_.transmitted = 0;
+  if (counters_.received > limit) counters_.received = 0;
 }
 
 void RtuFraming::ReopenPort(int port) {
@@ -163,7 +175,7 @@ void RtuFraming::ReopenPort(int port) {
   // start of the next reply. The results are not reported: the next exchange shows them. A port
   // that closed but cannot be opened again has gone away; the poll cycle keeps trying it.
   if (driver_.ClosePort(port) == kCommOk && driver_.OpenPort(port) != kCommOk) {
-    driver_.Record(port)->lost = 1;
+    driver_.MarkLost(port);
   }
 }
 

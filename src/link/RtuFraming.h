@@ -38,25 +38,45 @@ class RtuFraming {
                                       int port);
   CommResult ReceiveReply(int port, uint32_t expected);
 
-  Frame RequestFrame;
-  Frame ReplyFrame;
-  ReplyDataBlock ReplyData;
-  TrafficCounters Counters;
+  // The last request built, and the last reply that passed its CRC check; for the message
+  // monitor and the link's own checks.
+  const Frame& RequestFrame() const { return requestFrame_; }
+  const Frame& ReplyFrame() const { return replyFrame_; }
+  const ReplyDataBlock& ReplyData() const { return replyData_; }
+  // Counts the requests built, so that a trace can tell whether RequestFrame is one of its own.
+  uint32_t RequestsBuilt() const { return requestsBuilt_; }
+
+  const TrafficCounters& Counters() const { return counters_; }
+  void ResetCounters() { counters_ = {}; }
+  // The frame counts start again from 0; the error count goes on.
+  void RestartFrameCounts();
+  // A frame count above `limit` starts again from 0; the error count never does.
+  void WrapFrameCounts(int32_t limit);
+
   // Whether the last reply read was a well-formed exception reply to its request: the drive
   // answered, refusing the request.
-  bool ExceptionReplied = false;
+  bool ExceptionReplied() const { return exceptionReplied_; }
   // Set by every reply read that got fewer bytes than expected, other than the node's own
   // exception reply: the rest of that reply may still come, late.
-  bool ReplyIncomplete = false;
-  // Set while the message log window is shown; replies pass the monitor hook only then.
-  bool LogWindowOpen = false;
-  // MonitorFrame(direction): reads RequestFrame (0) or ReplyFrame (1).
+  bool ReplyIncomplete() const { return replyIncomplete_; }
+
+  // MonitorFrame(direction): RequestFrame (0) was sent, or its write failed; ReplyFrame (1) was
+  // accepted. Every multiple-write request goes out unseen; its echo is shown.
   std::function<void(int direction)> MonitorFrame;
 
  private:
+  friend struct LinkProbe;  // tests only: sets up states the line cannot cheaply produce
+
   void ReopenPort(int port);
 
   PortDriver& driver_;
+  Frame requestFrame_;
+  Frame replyFrame_;
+  ReplyDataBlock replyData_;
+  uint32_t requestsBuilt_ = 0;
+  TrafficCounters counters_;
+  bool exceptionReplied_ = false;
+  bool replyIncomplete_ = false;
 };
 
 }  // namespace kv8::link

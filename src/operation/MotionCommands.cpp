@@ -77,8 +77,11 @@ void MotionCommands::Marked(trend::TrendEvent event) {
 }
 
 void MotionCommands::SetControlBit(uint16_t mask, bool set) {
-  uint32_t& word = link_.transactions.ControlWord;
-  word = set ? word | mask : word & ~uint32_t{mask};
+  if (set) {
+    link_.transactions.SetControlBits(mask);
+  } else {
+    link_.transactions.ClearControlBits(mask);
+  }
 }
 
 void MotionCommands::FollowCheckBox(const forms::Control& box, uint16_t mask) {
@@ -114,7 +117,7 @@ void MotionCommands::Disconnected() {
 }
 
 uint16_t MotionCommands::ActiveHolds() const {
-  const uint32_t word = link_.transactions.ControlWord;
+  const uint32_t word = link_.transactions.ControlWord();
   // Stop acts while its bit is clear; the other buttons while theirs is set.
   return static_cast<uint16_t>((word & (kHoldToRun & ~control::kStopReleased)) |
                                (~word & control::kStopReleased));
@@ -149,7 +152,7 @@ void MotionCommands::EndAtClose() {
   }
   if (controls_.pcControlBox.Checked()) {
     // The box itself stays: its click handler would also read the parameter error word.
-    link_.transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
+    link_.transactions.ClearModeBits(drive::mode::kPcControl);
     link_.transactions.WriteModeWord();
   }
 }
@@ -199,14 +202,14 @@ void MotionCommands::SpeedButton6MouseUp() {
 
 void MotionCommands::SpeedButton3Click() {
   // Refused without a message while the drive reports an alarm; a pending request is withdrawn.
-  motion_.StartRequest = (link_.transactions.StatusWord & drive::status::kAlarm) == 0;
+  motion_.StartRequest = (link_.transactions.StatusWord() & drive::status::kAlarm) == 0;
   motion_.MaxPositionError = 0;
   if (motion_.StartRequest) Marked(trend::TrendEvent::Start);
 }
 
 void MotionCommands::SpeedButton5Click() {
   forms::Control& button = controls_.emergencyButton;
-  const bool on = (link_.transactions.ControlWord & control::kEmergencyOn) == 0;
+  const bool on = (link_.transactions.ControlWord() & control::kEmergencyOn) == 0;
   SetControlBit(control::kEmergencyOn, on);
   button.SetCaption(std::string(on ? kEmergencyOn : kEmergencyOff));
   button.SetGlyph((on ? controls_.emergencyOnPicture : controls_.emergencyOffPicture).Glyph());
@@ -239,9 +242,9 @@ void MotionCommands::CheckBox14Click() {
   const bool checked = controls_.pcControlBox.Checked();
   link::RegisterTransactions& transactions = link_.transactions;
   if (checked) {
-    transactions.ModeWord |= drive::mode::kPcControl;
+    transactions.SetModeBits(drive::mode::kPcControl);
   } else {
-    transactions.ModeWord &= ~uint32_t{drive::mode::kPcControl};
+    transactions.ClearModeBits(drive::mode::kPcControl);
   }
   connection::EnableManualControls(application_, checked);
   // Not examined: the controls follow the box even when the drive did not answer.

@@ -55,7 +55,7 @@ void OperatingMode::OperatingModeCycle() {
   parts_.parameters.ShowSoftLimits();
 
   link::RegisterTransactions& transactions = link_.transactions;
-  if (transactions.LinkBusy == 0 && !poll_.FirmwareTransferActive) {
+  if (transactions.LinkBusy() == 0 && !poll_.FirmwareTransferActive) {
     ReadStatusBlock();
     // Made whether or not the read succeeded; its failure is not reported.
     transactions.WriteControlWord();
@@ -71,7 +71,7 @@ void OperatingMode::ShowLamps() {
   if (state_.stale) {
     ShowStaleLamps(application_);
   } else {
-    ShowStatusLamps(application_, link_.transactions.StatusWord, state_.block.AlarmWord);
+    ShowStatusLamps(application_, link_.transactions.StatusWord(), state_.block.AlarmWord);
   }
   measurements_.ShowStale(state_.stale);
 }
@@ -82,7 +82,7 @@ void OperatingMode::LinkDown() {
 }
 
 void OperatingMode::ShowSaturation() {
-  const forms::Color color = IsSet(link_.transactions.StatusWord, status::kPwmSaturation)
+  const forms::Color color = IsSet(link_.transactions.StatusWord(), status::kPwmSaturation)
                                  ? forms::Color::Red
                                  : forms::Color::BtnFace;
   controls_.dutyCaption.SetColor(color);
@@ -91,7 +91,7 @@ void OperatingMode::ShowSaturation() {
 
 void OperatingMode::BlinkLamps() {
   // Visibility only: the lamps' colours come with the lamp tables later in the tick.
-  const uint32_t statusWord = link_.transactions.StatusWord;
+  const uint32_t statusWord = link_.transactions.StatusWord();
   forms::Control& alarmLamp = controls_.alarmLamp;
   forms::Control& enabledLamp = controls_.enabledLamp;
   if (!IsSet(statusWord, status::kAlarm)) {
@@ -117,7 +117,7 @@ void OperatingMode::ReadStatusBlock() {
   state_.stale = !read.value;
   if (state_.stale) return;
   const drive::StatusBlock& block = *read.value;
-  link_.transactions.StatusWord = block.StatusWord;
+  link_.transactions.SetStatusWord(block.StatusWord);
   parts_.parameterState.ParameterErrorWord = block.ParameterErrorWord;
   state_.block = block.values;
 }
@@ -125,7 +125,7 @@ void OperatingMode::ReadStatusBlock() {
 void OperatingMode::ShowResetGlyph() {
   // Changed only when the state changes; the first tick always sets one.
   const ResetGlyph wanted =
-      IsSet(link_.transactions.StatusWord, status::kAlarm) ? ResetGlyph::Alarm : ResetGlyph::Idle;
+      IsSet(link_.transactions.StatusWord(), status::kAlarm) ? ResetGlyph::Alarm : ResetGlyph::Idle;
   if (state_.resetGlyph == wanted) return;
   state_.resetGlyph = wanted;
   controls_.alarmResetButton.SetGlyph(std::string(wanted == ResetGlyph::Alarm

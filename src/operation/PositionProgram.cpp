@@ -124,7 +124,7 @@ void PositionProgram::ServeStartRequest() {
     motion_.StepRunning = true;
     // The arrival must be seen anew: the bit still tells of the previous move until the next
     // status read.
-    link_.transactions.StatusWord &= ~uint32_t{status::kTargetReached};
+    link_.transactions.ClearStatusBits(status::kTargetReached);
   }
   PulseStart();
 }
@@ -147,7 +147,7 @@ void PositionProgram::SelectNextStep() {
   }
   int32_t step = state_.CurrentStep;
   // A step stopped short of its target is chosen again.
-  if ((link_.transactions.StatusWord & status::kTargetReached) != 0) step = NextStep(step);
+  if ((link_.transactions.StatusWord() & status::kTargetReached) != 0) step = NextStep(step);
   // Slot 0 is never enabled, so the search starts over at step 1; five looks cover every step
   // from any start.
   bool found = false;
@@ -164,7 +164,7 @@ void PositionProgram::SelectNextStep() {
 
 void PositionProgram::CountWait() {
   if (!state_.ProgramEnabled || state_.CurrentStep == 0) return;
-  const uint32_t statusWord = link_.transactions.StatusWord;
+  const uint32_t statusWord = link_.transactions.StatusWord();
   if ((statusWord & status::kRunning) != 0) {
     ShowWait(false);
     return;

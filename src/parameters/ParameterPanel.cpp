@@ -115,7 +115,7 @@ void ParameterPanel::ShowSoftLimitsUnknown() {
 
 void ParameterPanel::ParametersCycle() {
   link::RegisterTransactions& transactions = link_.transactions;
-  if (transactions.LinkBusy == 0) {
+  if (transactions.LinkBusy() == 0) {
     transactions.ReadStateRegister();
     if (TrendWatched && TrendWatched() && StatusBlockRead) {
       StatusBlockRead(drive::ReadStatusBlock(transactions).value);

@@ -188,7 +188,7 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
     return kExitFailed;
   }
 
-  driver.CurrentPort = kPort;
+  driver.SelectPort(kPort);
   const drive::LineOpening line = drive::OpenLine(driver, kPort,
                                                   {.portName = port,
                                                    .baudRate = options.baudRate,
@@ -208,8 +208,8 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   }
 
   link::RegisterTransactions& transactions = link.transactions;
-  transactions.Connected = 1;
-  transactions.NodeId = options.node;
+  transactions.MarkConnected();
+  transactions.SetNodeId(options.node);
   DiscardUntilQuiet(driver, kPort, clock);
 
   std::optional<FrameTrace> trace;
@@ -223,7 +223,7 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   out << "result " << ResultText(result) << '\n';
   if (result != link::kCommOk) {
     err << "kv8ctl: node " << options.node << " on " << port << ": "
-        << Explain(result, driver.PortTable[kPort]) << '\n';
+        << Explain(result, *driver.Record(kPort)) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;

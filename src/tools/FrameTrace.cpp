@@ -42,20 +42,18 @@ std::string FormatTraceLine(platform::Duration at, TraceKind kind,
 
 FrameTrace::FrameTrace(link::Link& link, platform::Clock& clock, std::ostream& out)
     : link_(link), clock_(clock), out_(out) {
-  // Replies pass the monitor hook only while the log window is open.
-  link_.framing.LogWindowOpen = true;
   link_.framing.MonitorFrame = [this](int direction) { Record(direction); };
 }
 
 void FrameTrace::BeginTransaction() {
   start_ = clock_.Now();
   lines_.clear();
-  link_.framing.RequestFrame.length = 0;
+  requestsAtStart_ = link_.framing.RequestsBuilt();
 }
 
 void FrameTrace::Record(int direction) {
   const bool sent = direction == link::kRequestSent;
-  const link::Frame& frame = sent ? link_.framing.RequestFrame : link_.framing.ReplyFrame;
+  const link::Frame& frame = sent ? link_.framing.RequestFrame() : link_.framing.ReplyFrame();
   lines_.push_back({clock_.Now(), sent ? TraceKind::Sent : TraceKind::Received,
                     Bytes(frame.bytes.data(), frame.length, frame.bytes.size())});
 }
@@ -66,15 +64,16 @@ bool FrameTrace::Has(TraceKind kind) const {
 }
 
 void FrameTrace::EndTransaction(link::CommResult result) {
-  const link::Frame& request = link_.framing.RequestFrame;
-  if (!Has(TraceKind::Sent) && request.length > 0) {
+  const link::Frame& request = link_.framing.RequestFrame();
+  const bool ownRequest = link_.framing.RequestsBuilt() != requestsAtStart_;
+  if (!Has(TraceKind::Sent) && ownRequest && request.length > 0) {
     // Written at the start of the transaction, before its wait.
     lines_.insert(lines_.begin(),
                   {start_, TraceKind::Sent,
                    Bytes(request.bytes.data(), request.length, request.bytes.size())});
   }
   if (!Has(TraceKind::Received) && result != link::kCommOk) {
-    const link::PortRecord& record = link_.driver.PortTable[link_.driver.CurrentPort];
+    const link::PortRecord& record = link_.driver.CurrentRecord();
     lines_.push_back(
         {clock_.Now(), TraceKind::Rejected,
          Bytes(record.receiveBuffer.data(), record.bytesRead, record.receiveBuffer.size())});

@@ -38,6 +38,8 @@ class FrameTrace {
   platform::Clock& clock_;
   std::ostream& out_;
   platform::Duration start_{};
+  // The framing's request count when the transaction began: a request built since is its own.
+  uint32_t requestsAtStart_ = 0;
   std::vector<Line> lines_;
 };
 

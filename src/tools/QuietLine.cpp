@@ -5,7 +5,7 @@
 namespace kv8::tools {
 
 void DiscardUntilQuiet(link::PortDriver& driver, int port, platform::Clock& clock) {
-  link::PortRecord* record = driver.Record(port);
+  const link::PortRecord* record = driver.Record(port);
   if (record == nullptr || record->handle == nullptr) return;
   platform::SerialDevice& device = *record->handle;
   // Each read ends after kQuietLineMs whatever comes; one that brought nothing found the line

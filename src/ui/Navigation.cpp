@@ -71,11 +71,11 @@ NavigationControls NavigationControls::Find(forms::Application& application) {
   };
 }
 
-Navigation::Navigation(forms::Application& application, link::Link& link,
+Navigation::Navigation(forms::Application& application, diagnostics::MonitorState& monitor,
                        const connection::ConnectionState& connection,
                        const connection::PollState& poll)
     : controls_(NavigationControls::Find(application)),
-      link_(link),
+      monitor_(monitor),
       connection_(connection),
       poll_(poll) {
   forms::BindHandlers<Navigation>(application, *this, kBindings);
@@ -175,7 +175,7 @@ void Navigation::ToggleLogWindow() {
     progress.SetRange(0, 100);
     progress.SetPosition(0);
   }
-  bool& logWindowOpen = link_.framing.LogWindowOpen;
+  bool& logWindowOpen = monitor_.LogWindowOpen;
   if (logWindowOpen) {
     logWindowOpen = false;
     controls_.logMemo.SetVisible(false);
@@ -190,7 +190,7 @@ void Navigation::ToggleLogWindow() {
 }
 
 void Navigation::Form2Close() {
-  link_.framing.LogWindowOpen = false;
+  monitor_.LogWindowOpen = false;
 }
 
 void Navigation::EnterTestPanel() {

@@ -7,8 +7,8 @@
 
 #include "connection/ConnectionState.h"
 #include "connection/PollCycle.h"
+#include "diagnostics/MonitorState.h"
 #include "forms/Application.h"
-#include "link/Link.h"
 
 namespace kv8::ui {
 
@@ -45,7 +45,7 @@ struct NavigationControls {
 // built.
 class Navigation {
  public:
-  Navigation(forms::Application& application, link::Link& link,
+  Navigation(forms::Application& application, diagnostics::MonitorState& monitor,
              const connection::ConnectionState& connection, const connection::PollState& poll);
 
   // Runs when the operating panel stops being the active one.
@@ -83,7 +83,7 @@ class Navigation {
   void ShowParameterPage();
 
   NavigationControls controls_;
-  link::Link& link_;
+  diagnostics::MonitorState& monitor_;
   const connection::ConnectionState& connection_;
   const connection::PollState& poll_;
 };

@@ -41,7 +41,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       link(platform.serial, platform.clock),
       connection(application, link, connectionState, language),
       pollCycle(application, link, connectionState, pollState),
-      navigation(application, link, connectionState, pollState),
+      navigation(application, monitorState, connectionState, pollState),
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState, programState, parameterState, language),
       motionCommands(application, link, motionState, parameterPanel),
@@ -108,7 +108,7 @@ void Tool::FormClose() {
   // Nothing is sent on a lost port, and nothing of the Modbus side once the line has been
   // handed to the boot loader.
   const link::PortDriver& driver = link.driver;
-  if (link.transactions.Connected != 0 && driver.PortTable[driver.CurrentPort].open != 0 &&
+  if (link.transactions.Connected() != 0 && driver.CurrentRecord().open != 0 &&
       !firmwareState.transferStarted) {
     motionCommands.EndAtClose();
   }
@@ -146,7 +146,7 @@ void Tool::FormCreate() {
   parameterPanel.ShowSoftLimitsUnknown();
   connection::FillPortList(startUp.portBox, link.driver);
   startUp.statusAndAlarms.SetVisible(true);
-  link.transactions.ControlWord |= drive::control::kStopReleased;
+  link.transactions.SetControlBits(drive::control::kStopReleased);
   for (forms::Control& marker : startUp.programMarkers)
     marker.SetVisible(false);
   startUp.masterSettings.SetVisible(true);

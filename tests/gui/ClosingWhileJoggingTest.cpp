@@ -83,8 +83,8 @@ TEST_F(ClosingWhileJoggingTest, TheDriveEndsWithTheJogReleased) {
   // A tick has carried the jog to the drive, and the axis runs.
   ASSERT_TRUE(WaitFor([&] {
     return OnToolThread(tool_->loop, [&] {
-      return tool_->link.framing.Counters.received > 0 &&
-             (tool_->link.transactions.StatusWord & drive::status::kRunning) != 0;
+      return tool_->link.framing.Counters().received > 0 &&
+             (tool_->link.transactions.StatusWord() & drive::status::kRunning) != 0;
     });
   }));
 

@@ -92,8 +92,8 @@ TEST_F(LateDriveTest, NoCallReturnsAnotherRequestsData) {
   ASSERT_EQ(link.driver.SetPortName(pty.SlavePath(), 0), link::kCommOk);
   ASSERT_EQ(link.driver.OpenPort(0), link::kCommOk);
   ASSERT_EQ(link.driver.SetBaudRate(9600, 0), link::kCommOk);
-  link.transactions.Connected = 1;
-  link.transactions.NodeId = 1;
+  link.transactions.MarkConnected();
+  link.transactions.SetNodeId(1);
 
   struct Case {
     const char* name;
@@ -111,7 +111,7 @@ TEST_F(LateDriveTest, NoCallReturnsAnotherRequestsData) {
       const link::CommResult result = c.call(link.transactions, k);
       EXPECT_NE(result, link::kCommOk);
       if (result == link::kCommOk) {
-        EXPECT_EQ(link.framing.ReplyFrame.bytes[c.valueAt], k);
+        EXPECT_EQ(link.framing.ReplyFrame().bytes[c.valueAt], k);
       }
     }
   }

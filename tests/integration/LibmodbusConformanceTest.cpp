@@ -37,15 +37,15 @@ class LibmodbusConformanceTest : public ::testing::Test {
     // The connect sequence: name, open, then the four settings; 8N1 since a pseudo-terminal
     // carries no parity.
     link::PortDriver& driver = link.driver;
-    driver.CurrentPort = 0;
+    driver.SelectPort(0);
     ASSERT_EQ(driver.SetPortName(relay.ToolPath(), 0), link::kCommOk);
     ASSERT_EQ(driver.OpenPort(0), link::kCommOk);
     ASSERT_EQ(driver.SetBaudRate(9600, 0), link::kCommOk);
     ASSERT_EQ(driver.SetByteSize(8, 0), link::kCommOk);
     ASSERT_EQ(driver.SetParity(0, 0), link::kCommOk);
     ASSERT_EQ(driver.SetStopBits(0, 0), link::kCommOk);
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = kNode;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(kNode);
   }
 
   testing::PtyRelay relay;
@@ -61,8 +61,8 @@ TEST_F(LibmodbusConformanceTest, ReadsHoldingRegisters) {
   ASSERT_EQ(reply.result, link::kCommOk);
   for (int i = 0; i < 45; ++i)
     EXPECT_EQ(reply.Register(i), HoldingValue(i)) << i;
-  EXPECT_EQ(link.framing.Counters.transmitted, 1);
-  EXPECT_EQ(link.framing.Counters.received, 1);
+  EXPECT_EQ(link.framing.Counters().transmitted, 1);
+  EXPECT_EQ(link.framing.Counters().received, 1);
 }
 
 TEST_F(LibmodbusConformanceTest, ReadsInputRegistersAndIdentity) {
@@ -74,8 +74,8 @@ TEST_F(LibmodbusConformanceTest, ReadsInputRegistersAndIdentity) {
   slave.SetInput(16, 0x0105);
   slave.SetInput(17, 0x1001);
   ASSERT_EQ(link.transactions.ReadIdentity(), link::kCommOk);
-  EXPECT_EQ(link.transactions.SoftwareVersion, 0x0105u);
-  EXPECT_EQ(link.transactions.DriveIdentity, 0x1001u);
+  EXPECT_EQ(link.transactions.SoftwareVersion(), 0x0105u);
+  EXPECT_EQ(link.transactions.DriveIdentity(), 0x1001u);
 }
 
 TEST_F(LibmodbusConformanceTest, WritesSingleMultipleAndLongRegisters) {
@@ -91,7 +91,7 @@ TEST_F(LibmodbusConformanceTest, WritesSingleMultipleAndLongRegisters) {
   EXPECT_EQ(slave.Holding(18), 0xFFFF);
   EXPECT_EQ(slave.Holding(19), 0xFFFE);
 
-  link.transactions.ControlWord = 0x10004;  // only bits 15 to 0 go out
+  link.transactions.SetControlBits(0x10004);  // only bits 15 to 0 go out
   EXPECT_EQ(link.transactions.WriteControlWord(), link::kCommOk);
   EXPECT_EQ(slave.Holding(42), 0x0004);
 
@@ -121,9 +121,9 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.transaction(link.transactions), c.expected);
-    EXPECT_EQ(link.framing.Counters.errors, ++errors);
+    EXPECT_EQ(link.framing.Counters().errors, ++errors);
     // The port was closed and reopened; the next exchange works as before.
-    EXPECT_EQ(link.driver.PortTable[0].open, 1);
+    EXPECT_EQ(link.driver.Record(0)->open, 1);
     const link::ReadReply reply = link.transactions.FetchInputRegisters(2, 1);
     ASSERT_EQ(reply.result, link::kCommOk);
     EXPECT_EQ(reply.Register(0), InputValue(2));
@@ -132,10 +132,10 @@ TEST_F(LibmodbusConformanceTest, ExceptionRepliesGiveTheirFunctionCode) {
 
 TEST_F(LibmodbusConformanceTest, OtherNodeStaysSilent) {
   ASSERT_EQ(link.transactions.ReadInputRegisters(0, 1), link::kCommOk);
-  link.transactions.NodeId = 7;
+  link.transactions.SetNodeId(7);
   // 0x300 plus byte 1 the previous reply left in the receive buffer (its function code, 04).
   EXPECT_EQ(link.transactions.ReadInputRegisters(0, 16), 0x304);
-  EXPECT_EQ(link.framing.Counters.errors, 1);
+  EXPECT_EQ(link.framing.Counters().errors, 1);
 }
 
 }  // namespace

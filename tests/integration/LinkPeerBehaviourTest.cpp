@@ -83,8 +83,8 @@ class LinkPeerBehaviourTest : public ::testing::Test {
     ASSERT_EQ(driver.SetPortName(pty.SlavePath(), 0), link::kCommOk);
     ASSERT_EQ(driver.OpenPort(0), link::kCommOk);
     ASSERT_EQ(driver.SetBaudRate(9600, 0), link::kCommOk);
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = 1;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(1);
   }
 
   testing::PseudoTerminal pty;
@@ -142,11 +142,11 @@ TEST_F(LinkPeerBehaviourTest, NextTransactionGetsItsOwnDataWhateverThePeerDidBef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    link.framing.Counters = {};
+    link.framing.ResetCounters();
     {
       ScriptedPtyPeer peer(pty, {c.answer, {milliseconds(0), kStatusReply}});
       EXPECT_EQ(c.first(link.transactions), c.result);
-      EXPECT_EQ(link.framing.Counters.errors, c.errors);
+      EXPECT_EQ(link.framing.Counters().errors, c.errors);
       // Whatever the peer still sends for the first request arrives before the next one.
       std::this_thread::sleep_for(milliseconds(400));
       const link::ReadReply reply = link.transactions.FetchInputRegisters(0, 2);

@@ -78,7 +78,7 @@ class ToolAgainstSimProcessTest : public ::testing::Test {
     StartSim();
     Connect(link_);
     EXPECT_EQ(State("NodePresent"), 1);
-    EXPECT_EQ(tool_.link.transactions.SoftwareVersion, 0x0105u);
+    EXPECT_EQ(tool_.link.transactions.SoftwareVersion(), 0x0105u);
     Do(UiEvent::Expand("CategoryPanel6"));
     Do(UiEvent::Click("Button4"));
     Do(UiEvent::DialogAccept("OpenDialog2", path));
@@ -219,13 +219,13 @@ TEST_F(ToolAgainstSimProcessTest, AnUploadedImageRestartsTheDriveOnItsNewVersion
   // "ok", and the program ends, giving its port back; started again, it reads the new version.
   Do(UiEvent::Click("Button6"));
   EXPECT_FALSE(tool_.application.MainForm().Self().Visible());
-  tool_.link.driver.ClosePort(tool_.link.driver.CurrentPort);
+  tool_.link.driver.ClosePort(tool_.link.driver.CurrentPort());
   ui::Tool restarted{{clock_, serial_, host_}};
   restarted.Start();
   ASSERT_TRUE(restarted.application.Dispatch(UiEvent::Type("ComboBox1", link_)));
   ASSERT_TRUE(restarted.application.Dispatch(UiEvent::Click("Button1")));
   EXPECT_EQ(std::get<int64_t>(*restarted.State("NodePresent")), 1);
-  EXPECT_EQ(restarted.link.transactions.SoftwareVersion, 0x0307u);
+  EXPECT_EQ(restarted.link.transactions.SoftwareVersion(), 0x0307u);
   EXPECT_EQ(restarted.application.Get("Label75").Caption(), "3");
   EXPECT_EQ(restarted.application.Get("Label162").Caption(), "7");
 }

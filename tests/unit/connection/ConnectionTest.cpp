@@ -56,7 +56,7 @@ TEST_F(ConnectionTest, PanelSettingsReachTheDevice) {
   EXPECT_EQ(line.DeviceSettings().baudRate, 19200u);
   EXPECT_EQ(line.DeviceSettings().byteSize, 7);
   EXPECT_EQ(line.DeviceSettings().parity, 1);
-  EXPECT_EQ(link.transactions.Connected, 1);
+  EXPECT_EQ(link.transactions.Connected(), 1);
   EXPECT_EQ(state.NodePresent, 0);
 }
 
@@ -98,8 +98,8 @@ TEST_F(ConnectionTest, RefusedSettingClosesThePortButLeavesTheButtonsAsTheOpenSw
   Type("ComboBox6", "2");
   connection.Button1Click();
   EXPECT_FALSE(line.IsOpen());
-  EXPECT_EQ(link.driver.PortTable[0].open, 0);
-  EXPECT_EQ(link.transactions.Connected, 0);
+  EXPECT_EQ(link.driver.Record(0)->open, 0);
+  EXPECT_EQ(link.transactions.Connected(), 0);
   EXPECT_FALSE(application.Get("Button1").Visible());
   EXPECT_TRUE(application.Get("Button3").Visible());
   EXPECT_FALSE(application.Get("GroupBox1").Enabled());
@@ -107,7 +107,7 @@ TEST_F(ConnectionTest, RefusedSettingClosesThePortButLeavesTheButtonsAsTheOpenSw
   // A stop-bit value the connect does not apply cannot be refused.
   Reconnect("ComboBox6", "3");
   EXPECT_TRUE(line.IsOpen());
-  EXPECT_EQ(link.transactions.Connected, 1);
+  EXPECT_EQ(link.transactions.Connected(), 1);
 }
 
 }  // namespace

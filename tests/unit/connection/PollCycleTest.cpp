@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/FakeSerial.h"
 #include "ui/Windows.h"
+#include "unit/link/LinkProbe.h"
 
 namespace kv8::connection {
 namespace {
@@ -87,15 +88,15 @@ TEST_P(PollCycleDispatch, RunsTheEnabledPanelsCycleAfterTheHandover) {
   Activate(c.panel);
   connection.ReservedAccess = c.reservedAccess ? 1 : 0;
   state.DriveTestMode = c.testModeBefore;
-  link.transactions.LinkBusy = c.linkBusy ? 1 : 0;
+  link::LinkProbe::LinkBusy(link.transactions) = c.linkBusy ? 1 : 0;
   state.FirmwareTransferActive = c.firmwareTransferActive;
-  link.transactions.ModeWord = c.testModeBefore ? drive::mode::kTestModeBit : 0;
+  link.transactions.SetModeWord(c.testModeBefore ? drive::mode::kTestModeBit : 0);
 
   poll.Timer_200msTimer();
 
   EXPECT_EQ(ran, c.cyclesRun);
   EXPECT_EQ(state.DriveTestMode, c.testModeAfter);
-  EXPECT_EQ((link.transactions.ModeWord & drive::mode::kTestModeBit) != 0, c.testModeAfter);
+  EXPECT_EQ((link.transactions.ModeWord() & drive::mode::kTestModeBit) != 0, c.testModeAfter);
   if (c.testModeBefore != c.testModeAfter) {
     // The groups follow the handover even though its write was refused.
     EXPECT_EQ(TestGroupsShown(), c.testModeAfter);
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollCycleDispatch, testing::ValuesIn(kDispatch),
 TEST_F(PollCycleTest, PostponedHandoverHappensOnTheFirstFreeTick) {
   Activate("ModalitaOperativa");
   state.DriveTestMode = true;
-  link.transactions.ModeWord = drive::mode::kTestModeBit | drive::mode::kPcControl;
+  link.transactions.SetModeWord(drive::mode::kTestModeBit | drive::mode::kPcControl);
   state.FirmwareTransferActive = true;
   poll.Timer_200msTimer();
   EXPECT_TRUE(state.DriveTestMode);
@@ -118,7 +119,7 @@ TEST_F(PollCycleTest, PostponedHandoverHappensOnTheFirstFreeTick) {
   poll.Timer_200msTimer();
   EXPECT_FALSE(state.DriveTestMode);
   // Only the test-mode bit is taken out of the image.
-  EXPECT_EQ(link.transactions.ModeWord, uint32_t{drive::mode::kPcControl});
+  EXPECT_EQ(link.transactions.ModeWord(), uint32_t{drive::mode::kPcControl});
   EXPECT_EQ(ran, "operating ");
   poll.Timer_200msTimer();
   EXPECT_EQ(ran, "operating operating ");
@@ -136,10 +137,7 @@ TEST_F(PollCycleTest, FiguresWrapAbove1000AndErrorsNever) {
       {70000, 5000, 0, "0", "0", "0"},
   };
   for (const Case& c : cases) {
-    link.framing.Counters = {};
-    link.framing.Counters.transmitted = c.transmitted;
-    link.framing.Counters.received = c.received;
-    link.framing.Counters.errors = c.errors;
+    link::LinkProbe::Counters(link.framing) = {c.transmitted, c.received, c.errors};
     poll.Timer_200msTimer();
     EXPECT_EQ(application.Get("Label53").Caption(), c.shownTransmitted) << c.transmitted;
     EXPECT_EQ(application.Get("Label58").Caption(), c.shownReceived) << c.received;

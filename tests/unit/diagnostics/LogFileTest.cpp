@@ -55,13 +55,25 @@ TEST_F(LogFileTest, FileThatCannotBeOpenedLeavesSavingOff) {
   EXPECT_EQ(Get("Form2.SpeedButton22").Caption(), "Start saving ");
 }
 
+// Replies reach the monitor only while the log window is shown; requests always.
+TEST_F(LogFileTest, AClosedLogWindowTakesRequestsOnly) {
+  ChooseFile("session.txt");
+  Click("Form2.SpeedButton22");
+  const size_t memoLines = Get("Form2.Memo1").Lines().size();
+  tool().monitorState.LogWindowOpen = false;
+  PassWriteAndEcho();
+  EXPECT_EQ(files.contents, "12:34.56 Tx: 0x01 0x06 0x00 0x2A 0x00 0x04 0xA9 0xC1 \r\n");
+  EXPECT_EQ(Get("Form2.Memo1").Lines().size(), memoLines + 1);
+  EXPECT_EQ(LastMemoLine(), "Tx: 0x01 0x06 0x00 0x2A 0x00 0x04 0xA9 0xC1 ");
+}
+
 // On hold, saving goes on without the limit and without touching the memo.
 TEST_F(LogFileTest, HeldViewSavesWithoutLimit) {
   ChooseFile("session.txt");
   Click("Form2.SpeedButton22");
   Click("Form2.SpeedButton1");
   const size_t memoLines = Get("Form2.Memo1").Lines().size();
-  tool().link.framing.Counters.transmitted = 5000;
+  link::LinkProbe::Counters(tool().link.framing).transmitted = 5000;
   PassWriteAndEcho();
   EXPECT_TRUE(tool().monitorState.LogSaving);
   EXPECT_EQ(files.contents, kPairEntry);

@@ -7,6 +7,7 @@
 
 #include "forms/UiEvent.h"
 #include "scenario/ScenarioWorld.h"
+#include "unit/link/LinkProbe.h"
 
 namespace kv8::diagnostics {
 
@@ -16,7 +17,7 @@ class MonitorFixture : public ::testing::Test {
  protected:
   MonitorFixture() {
     world.Start();
-    tool().link.framing.LogWindowOpen = true;
+    tool().monitorState.LogWindowOpen = true;
     Click("Form2.SpeedButton1");
   }
 
@@ -34,12 +35,15 @@ class MonitorFixture : public ::testing::Test {
   void PassWriteAndEcho() {
     link::RtuFraming& framing = tool().link.framing;
     const uint8_t bytes[] = {0x01, 0x06, 0x00, 0x2A, 0x00, 0x04, 0xA9, 0xC1};
-    std::copy(std::begin(bytes), std::end(bytes), framing.RequestFrame.bytes.begin());
-    std::copy(std::begin(bytes), std::end(bytes), framing.ReplyFrame.bytes.begin());
-    framing.RequestFrame.length = framing.ReplyFrame.length = 8;
-    ++framing.Counters.transmitted;
+    link::Frame& request = link::LinkProbe::RequestFrame(framing);
+    link::Frame& reply = link::LinkProbe::ReplyFrame(framing);
+    std::copy(std::begin(bytes), std::end(bytes), request.bytes.begin());
+    std::copy(std::begin(bytes), std::end(bytes), reply.bytes.begin());
+    request.length = reply.length = 8;
+    link::TrafficCounters& counters = link::LinkProbe::Counters(framing);
+    ++counters.transmitted;
     framing.MonitorFrame(link::kRequestSent);
-    ++framing.Counters.received;
+    ++counters.received;
     framing.MonitorFrame(link::kReplyReceived);
   }
   const std::string& LastMemoLine() { return Get("Form2.Memo1").Lines().back(); }

@@ -20,8 +20,8 @@ using testsupport::ReadReply;
 class DriveReadsTest : public ::testing::Test, public link::testsupport::LinkTestBench {
  protected:
   DriveReadsTest() {
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = 1;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(1);
   }
 
   // A good reply of another request first, so that its data sit in the link.

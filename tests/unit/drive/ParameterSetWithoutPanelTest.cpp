@@ -33,8 +33,8 @@ class ParameterSetWithoutPanelTest : public ::testing::Test {
     // The simulated drive listens at 9600 8E1.
     link.driver.SetBaudRate(9600, 0);
     link.driver.SetParity(2, 0);
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = 1;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(1);
     link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       UpdateParameterMirror(state, reg, value);
     };

@@ -39,8 +39,8 @@ Bytes Echo(const Bytes& request) {
 class ParameterWriteTest : public ::testing::Test, public link::testsupport::LinkTestBench {
  protected:
   ParameterWriteTest() {
-    link.transactions.Connected = 1;
-    link.transactions.NodeId = 1;
+    link.transactions.MarkConnected();
+    link.transactions.SetNodeId(1);
     link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       mirrored.emplace_back(reg, value);
     };
@@ -161,12 +161,12 @@ TEST_F(ParameterWriteTest, RefusedValuesSendNothing) {
   EXPECT_TRUE(mirrored.empty());
 }
 
-TEST_F(ParameterWriteTest, NothingGoesOutWithoutAConnection) {
-  link.transactions.Connected = 0;
-  const ParameterWriteResult result = WriteParameter(link.transactions, Row("Preset"), 7);
+TEST(ParameterWriteWithoutConnectionTest, SendsNothing) {
+  link::testsupport::LinkTestBench bench;  // its port open, never connected
+  const ParameterWriteResult result = WriteParameter(bench.link.transactions, Row("Preset"), 7);
   EXPECT_FALSE(result.Refused());
   EXPECT_EQ(result.result, link::kNotConnected);
-  EXPECT_TRUE(peer.heard.empty());
+  EXPECT_TRUE(bench.peer.heard.empty());
 }
 
 }  // namespace

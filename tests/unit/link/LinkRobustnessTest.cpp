@@ -46,9 +46,9 @@ TEST_F(LinkRobustnessTest, ArbitraryRepliesNeverLeaveTheBuffers) {
       EXPECT_TRUE(result == kCommOk || result == kReadCallFailed || result == kBadReply ||
                   (result & ~0xFF) == kReplyShort)
           << result;
-      EXPECT_LE(link.framing.ReplyFrame.length, kFrameBytes);
+      EXPECT_LE(link.framing.ReplyFrame().length, kFrameBytes);
       if (result == kCommOk) {
-        EXPECT_LE(link.framing.ReplyData.byteCount + 5, std::max(expected, 5u));
+        EXPECT_LE(link.framing.ReplyData().byteCount + 5, std::max(expected, 5u));
       }
       if (acceptable) {
         EXPECT_TRUE(result == kCommOk || result == kBadReply || result == kReplyShort + reply[1])
@@ -61,8 +61,8 @@ TEST_F(LinkRobustnessTest, ArbitraryRepliesNeverLeaveTheBuffers) {
 
 TEST_F(LinkRobustnessTest, TransactionsAndAcknowledgesSurviveGarbage) {
   auto& tx = link.transactions;
-  tx.Connected = 1;
-  tx.NodeId = 1;
+  tx.MarkConnected();
+  tx.SetNodeId(1);
   std::uniform_int_distribution<int> pick(0, 5);
   std::uniform_int_distribution<int> length(0, 120);
   std::uniform_int_distribution<int32_t> anyValue(INT32_MIN, INT32_MAX);
@@ -92,7 +92,7 @@ TEST_F(LinkRobustnessTest, TransactionsAndAcknowledgesSurviveGarbage) {
         link.driver.ReadAcknowledge(0, static_cast<uint32_t>(b) % 600);
         break;
     }
-    EXPECT_EQ(tx.LinkBusy, 0);
+    EXPECT_EQ(tx.LinkBusy(), 0);
     DrainLine();
   }
 }

@@ -60,7 +60,7 @@ struct LinkTestBench {
     link.driver.OpenPort(0);
   }
 
-  PortRecord& Port() { return link.driver.PortTable[0]; }
+  const PortRecord& Port() { return *link.driver.Record(0); }
   // Lets every byte still on the wire arrive and throws it away, so the next exchange starts on
   // a quiet line.
   void DrainLine() {

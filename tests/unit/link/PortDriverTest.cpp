@@ -19,7 +19,7 @@ class PortDriverTest : public ::testing::Test {
  protected:
   PortDriverTest() : line(system.AddLine("COM1")), driver(system) { driver.SetPortName("COM1", 0); }
 
-  PortRecord& Port() { return driver.PortTable[0]; }
+  const PortRecord& Port() { return *driver.Record(0); }
 
   platform::VirtualClock clock;
   platform::FakeSerialSystem system{clock};
@@ -103,7 +103,7 @@ TEST_F(PortDriverTest, PortNamesLongerThanFiveCharactersOpen) {
   EXPECT_EQ(driver.SetPortName(name, 3), kCommOk);
   EXPECT_EQ(driver.OpenPort(3), kCommOk);
   EXPECT_TRUE(usb.IsOpen());
-  EXPECT_EQ(driver.PortTable[3].devicePath, name);
+  EXPECT_EQ(driver.Record(3)->devicePath, name);
 }
 
 struct SettingCase {
@@ -263,6 +263,17 @@ TEST_F(PortDriverTest, WriteRawBytesPassesBytesUntouched) {
   EXPECT_EQ(driver.WriteRawBytes(6, bytes.data(), 0), kWriteFailed);
   clock.Sleep(Milliseconds(100));
   EXPECT_EQ(heard, bytes);
+}
+
+// The port in use is always one of the table, so its record can always be read.
+TEST_F(PortDriverTest, SelectPortIgnoresAnIndexOutsideTheTable) {
+  driver.SelectPort(3);
+  for (int outside : {-1, kPortCount}) {
+    SCOPED_TRACE(outside);
+    driver.SelectPort(outside);
+    EXPECT_EQ(driver.CurrentPort(), 3);
+    EXPECT_EQ(&driver.CurrentRecord(), driver.Record(3));
+  }
 }
 
 TEST_F(PortDriverTest, ListSerialPortsSortsAsTextIgnoringCase) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "unit/link/LinkProbe.h"
 #include "unit/link/LinkTestBench.h"
 
 namespace kv8::link {
@@ -17,13 +18,13 @@ using testsupport::WithCrc;
 class RegisterTransactionsTest : public ::testing::Test, public testsupport::LinkTestBench {
  protected:
   RegisterTransactionsTest() {
-    tx().Connected = 1;
-    tx().NodeId = 0x101;  // only the low 8 bits go on the line
+    tx().MarkConnected();
+    tx().SetNodeId(0x101);  // only the low 8 bits go on the line
     tx().UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       mirrorCalls.emplace_back(reg, value);
-      busyInMirror.push_back(tx().LinkBusy);
+      busyInMirror.push_back(tx().LinkBusy());
     };
-    peer.onHeard = [this] { busyWhileOnLine.push_back(tx().LinkBusy); };
+    peer.onHeard = [this] { busyWhileOnLine.push_back(tx().LinkBusy()); };
   }
 
   RegisterTransactions& tx() { return link.transactions; }
@@ -78,7 +79,7 @@ const TransactionCase kTransactions[] = {
      9},
     {"WriteControlWord sends the low 16 bits",
      [](auto& t) {
-       t.ControlWord = 0x12345;
+       t.SetControlBits(0x12345);
        return t.WriteControlWord();
      },
      {0x01, 0x06, 0x00, 0x2A, 0x23, 0x45},
@@ -123,7 +124,7 @@ TEST_F(RegisterTransactionsTest, AnsweredTransactionSendsItsFrameAndTakesExactly
     ASSERT_EQ(peer.heard.size(), 1u);
     EXPECT_EQ(peer.heard[0].bytes, WithCrc(c.request));
     EXPECT_EQ(busyWhileOnLine, std::vector<uint8_t>{1});
-    EXPECT_EQ(tx().LinkBusy, 0);
+    EXPECT_EQ(tx().LinkBusy(), 0);
   }
 }
 
@@ -132,44 +133,50 @@ TEST_F(RegisterTransactionsTest, SilentDriveCostsTheWaitAndTheFullReadOfTheReply
     SCOPED_TRACE(c.name);
     // Past the late-reply window of the case before, which may have the same shape.
     DrainLine();
-    const int errors = link.framing.Counters.errors;
+    const int errors = link.framing.Counters().errors;
     const CommResult result = Timed(c.call);
     EXPECT_EQ(result & ~0xFF, kReplyShort);
     EXPECT_EQ(elapsed, Milliseconds(c.waitMs + 250 + c.replyBytes));
-    EXPECT_EQ(link.framing.Counters.errors, errors + 1);
-    EXPECT_EQ(tx().LinkBusy, 0);
+    EXPECT_EQ(link.framing.Counters().errors, errors + 1);
+    EXPECT_EQ(tx().LinkBusy(), 0);
   }
 }
 
 TEST_F(RegisterTransactionsTest, BeforeConnectEveryTransactionReturnsMinusOneWithoutTraffic) {
-  tx().Connected = 0;
+  // Its port is open, but no session has begun on it.
+  testsupport::LinkTestBench fresh;
+  RegisterTransactions& unconnected = fresh.link.transactions;
+  unconnected.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
+    mirrorCalls.emplace_back(reg, value);
+  };
   for (const TransactionCase& c : kTransactions) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Timed(c.call), kNotConnected);
-    EXPECT_EQ(elapsed, platform::Duration{0});
-    EXPECT_EQ(tx().LinkBusy, 0);
+    const platform::Duration start = fresh.clock.Now();
+    EXPECT_EQ(c.call(unconnected), kNotConnected);
+    EXPECT_EQ(fresh.clock.Now(), start);
+    EXPECT_EQ(unconnected.LinkBusy(), 0);
   }
-  clock.Sleep(Milliseconds(100));
-  EXPECT_TRUE(peer.heard.empty());
+  fresh.clock.Sleep(Milliseconds(100));
+  EXPECT_TRUE(fresh.peer.heard.empty());
   EXPECT_TRUE(mirrorCalls.empty());
-  EXPECT_EQ(link.framing.Counters.transmitted, 0);
+  EXPECT_EQ(fresh.link.framing.Counters().transmitted, 0);
 }
 
 TEST_F(RegisterTransactionsTest, ReadIdentityKeepsBothWordsOnlyFromAGoodReply) {
   peer.Answer(WithCrc({0x01, 0x04, 0x04, 0x02, 0x03, 0x1A, 0x05}));
   EXPECT_EQ(tx().ReadIdentity(), kCommOk);
-  EXPECT_EQ(tx().SoftwareVersion, 0x0203u);
-  EXPECT_EQ(tx().DriveIdentity, 0x1A05u);
+  EXPECT_EQ(tx().SoftwareVersion(), 0x0203u);
+  EXPECT_EQ(tx().DriveIdentity(), 0x1A05u);
 
   EXPECT_NE(tx().ReadIdentity(), kCommOk);  // the drive no longer answers
-  EXPECT_EQ(tx().SoftwareVersion, 0u);
-  EXPECT_EQ(tx().DriveIdentity, 0u);
+  EXPECT_EQ(tx().SoftwareVersion(), 0u);
+  EXPECT_EQ(tx().DriveIdentity(), 0u);
 }
 
 TEST_F(RegisterTransactionsTest, AFailedStateReadKeepsThePreviousStatusWord) {
   peer.Answer(WithCrc({0x01, 0x04, 0x02, 0x01, 0x40}));
   EXPECT_EQ(tx().ReadStateRegister(), kCommOk);
-  EXPECT_EQ(tx().StatusWord, 0x0140u);
+  EXPECT_EQ(tx().StatusWord(), 0x0140u);
 
   // A good block read, then a state read that fails: the block's first register is another
   // request's data and is not taken.
@@ -178,7 +185,7 @@ TEST_F(RegisterTransactionsTest, AFailedStateReadKeepsThePreviousStatusWord) {
   peer.Answer(WithCrc(block));
   EXPECT_EQ(tx().ReadInputRegisters(0, 16), kCommOk);
   EXPECT_NE(tx().ReadStateRegister(), kCommOk);
-  EXPECT_EQ(tx().StatusWord, 0x0140u);
+  EXPECT_EQ(tx().StatusWord(), 0x0140u);
 }
 
 TEST_F(RegisterTransactionsTest, RegisterWritesUpdateTheMirrorEvenWithoutAnAnswer) {
@@ -192,8 +199,8 @@ TEST_F(RegisterTransactionsTest, RegisterWritesUpdateTheMirrorEvenWithoutAnAnswe
   // The single write updates the mirror inside the transaction; the long write's inner
   // multiple write has already ended it.
   EXPECT_EQ(busyInMirror, (std::vector<uint8_t>{1, 0}));
-  EXPECT_EQ(tx().LongWriteWords, (std::array<int32_t, 2>{0xFFFF, 0xFFFE}));
-  EXPECT_EQ(tx().LinkBusy, 0);
+  EXPECT_EQ(tx().LongWriteWords(), (std::array<int32_t, 2>{0xFFFF, 0xFFFE}));
+  EXPECT_EQ(tx().LinkBusy(), 0);
 }
 
 TEST_F(RegisterTransactionsTest, FailedSendStillReadsTheReply) {
@@ -211,16 +218,16 @@ TEST_F(RegisterTransactionsTest, FailedSendStillReadsTheReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DrainLine();
-    link.framing.Counters = {};
-    Port().receiveBuffer.fill(0);
+    link.framing.ResetCounters();
+    LinkProbe::Port(link.driver, 0).receiveBuffer.fill(0);
     line.FailWrites(true);
     line.FailReads(c.failReads);
     const int opens = line.OpenCount();
 
     EXPECT_EQ(Timed([](auto& t) { return t.ReadInputRegisters(0, 16); }), c.result);
     EXPECT_EQ(elapsed, Milliseconds(c.failReads ? 100 : 100 + 250 + 37));
-    EXPECT_EQ(link.framing.Counters.transmitted, 0);
-    EXPECT_EQ(link.framing.Counters.errors, c.errors);
+    EXPECT_EQ(link.framing.Counters().transmitted, 0);
+    EXPECT_EQ(link.framing.Counters().errors, c.errors);
     EXPECT_EQ(line.OpenCount() - opens, c.opens - 1);
     line.FailWrites(false);
     line.FailReads(false);
@@ -316,7 +323,7 @@ TEST_F(LateReplyTest, NoCallReturnsAnotherRequestsData) {
       const CommResult result = c.call(tx(), k);
       EXPECT_EQ(result == kCommOk, c.answered);
       if (result == kCommOk) {
-        EXPECT_TRUE(c.ownAnswer(link.framing.ReplyFrame, k));
+        EXPECT_TRUE(c.ownAnswer(link.framing.ReplyFrame(), k));
       }
     }
   }
@@ -339,12 +346,12 @@ TEST_F(LateReplyTest, OnlyARequestOfTheSameShapeWaitsOutTheWindow) {
   ASSERT_EQ(heardAt.size(), 2u);
   EXPECT_EQ(heardAt[1], readEnded + onTheWire);
 
-  const int received = link.framing.Counters.received;
+  const int received = link.framing.Counters().received;
   EXPECT_NE(tx().ReadInputRegisters(8, 1), kCommOk);  // FC 04 and 7 bytes, as the state read
   ASSERT_EQ(heardAt.size(), 3u);
   EXPECT_EQ(heardAt[2], readEnded + Milliseconds(250 + 7) + onTheWire);
   // The late state reply came meanwhile and was discarded: it did not count as received.
-  EXPECT_EQ(link.framing.Counters.received, received);
+  EXPECT_EQ(link.framing.Counters().received, received);
 }
 
 // A whole exception reply is the drive's complete answer: the next request of its shape goes at

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "unit/link/LinkProbe.h"
 #include "unit/link/LinkTestBench.h"
 
 namespace kv8::link {
@@ -17,12 +18,11 @@ class RtuFramingTest : public ::testing::Test, public testsupport::LinkTestBench
  protected:
   RtuFramingTest() {
     framing().MonitorFrame = [this](int direction) { monitorCalls.push_back(direction); };
-    framing().LogWindowOpen = true;
   }
 
   RtuFraming& framing() { return link.framing; }
   std::vector<uint8_t> ReplyDataBytes(uint32_t count) {
-    const auto& data = framing().ReplyData.data;
+    const auto& data = framing().ReplyData().data;
     return {data.begin(), data.begin() + count};
   }
   // Read 2 holding registers from 0 of node 1, as a transaction does it: send, wait, read 9 bytes.
@@ -48,9 +48,9 @@ TEST_F(RtuFramingTest, RequestCarriesLowBytesAndCrcLowByteFirst) {
   };
   ASSERT_EQ(peer.heard.size(), 1u);
   EXPECT_EQ(peer.heard[0].bytes, expected);
-  EXPECT_EQ(framing().RequestFrame.length, 8u);
+  EXPECT_EQ(framing().RequestFrame().length, 8u);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Port().transmitBuffer.begin()));
-  EXPECT_EQ(framing().Counters.transmitted, 1);
+  EXPECT_EQ(framing().Counters().transmitted, 1);
   EXPECT_EQ(monitorCalls, std::vector<int>{kRequestSent});
 }
 
@@ -107,28 +107,29 @@ TEST_F(RtuFramingTest, EachReplyFailureHasItsResultCountersReopenAndMonitorCalls
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    framing().Counters = {};
+    framing().ResetCounters();
     monitorCalls.clear();
-    framing().ReplyData.byteCount = 2;
-    framing().ReplyData.data[0] = 0xAA;
-    framing().ReplyData.data[1] = 0xBB;
-    Port().receiveBuffer.fill(0);
+    ReplyDataBlock& left = LinkProbe::ReplyData(framing());
+    left.byteCount = 2;
+    left.data[0] = 0xAA;
+    left.data[1] = 0xBB;
+    LinkProbe::Port(link.driver, 0).receiveBuffer.fill(0);
     const int opens = line.OpenCount();
     c.arrange(*this);
 
     EXPECT_EQ(ReadTwoRegisters(), c.result);
     EXPECT_EQ(line.OpenCount() - opens, c.reopened ? 1 : 0);
     EXPECT_TRUE(line.IsOpen());
-    EXPECT_EQ(framing().Counters.transmitted, 1);
-    EXPECT_EQ(framing().Counters.received, c.received);
-    EXPECT_EQ(framing().Counters.errors, c.errors);
+    EXPECT_EQ(framing().Counters().transmitted, 1);
+    EXPECT_EQ(framing().Counters().received, c.received);
+    EXPECT_EQ(framing().Counters().errors, c.errors);
     EXPECT_EQ(monitorCalls, c.monitorCalls);
     if (c.result == kCommOk) {
-      EXPECT_EQ(framing().ReplyData.byteCount, 4u);
+      EXPECT_EQ(framing().ReplyData().byteCount, 4u);
       EXPECT_EQ(ReplyDataBytes(4), (std::vector<uint8_t>{0x00, 0x2A, 0x00, 0x2B}));
     } else {
       // A failed reply leaves the data of the last good one.
-      EXPECT_EQ(framing().ReplyData.byteCount, 2u);
+      EXPECT_EQ(framing().ReplyData().byteCount, 2u);
       EXPECT_EQ(ReplyDataBytes(2), (std::vector<uint8_t>{0xAA, 0xBB}));
     }
     line.FailReads(false);
@@ -159,7 +160,7 @@ TEST_F(RtuFramingTest, OnlyAWholeExceptionReplyToTheRequestCountsAsOne) {
     SCOPED_TRACE(c.name);
     if (!c.reply.empty()) peer.Answer(c.reply);
     ReadTwoRegisters();
-    EXPECT_EQ(framing().ExceptionReplied, c.exception);
+    EXPECT_EQ(framing().ExceptionReplied(), c.exception);
     DrainLine();
   }
 }
@@ -170,7 +171,7 @@ TEST_F(RtuFramingTest, ReplyQueuedBeforeTheRequestIsDiscarded) {
   line.TransmitToDevice(WithCrc({0x01, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}));
   clock.Sleep(Milliseconds(50));
   EXPECT_EQ(ReadTwoRegisters(), 0x300);
-  EXPECT_EQ(framing().Counters.received, 0);
+  EXPECT_EQ(framing().Counters().received, 0);
 
   DrainLine();
   line.TransmitToDevice(std::vector<uint8_t>{0x00, 0xFF});
@@ -214,27 +215,20 @@ TEST_F(RtuFramingTest, WriteEchoAndFullLengthExceptionAreJudgedAgainstTheRequest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    framing().Counters = {};
+    framing().ResetCounters();
     c.send();
     clock.Sleep(Milliseconds(50));
     line.TransmitToDevice(c.reply);
     clock.Sleep(Milliseconds(50));
     EXPECT_EQ(framing().ReceiveReply(0, static_cast<uint32_t>(c.reply.size())), c.result);
-    EXPECT_EQ(framing().Counters.errors, c.result == kCommOk ? 0 : 1);
+    EXPECT_EQ(framing().Counters().errors, c.result == kCommOk ? 0 : 1);
     DrainLine();
   }
   framing().SendRequest(1, 4, 0, 0, 0);
   line.TransmitToDevice(WithCrc({0x01, 0x84, 0x03}));
   clock.Sleep(Milliseconds(50));
   EXPECT_EQ(framing().ReceiveReply(0, 5), 0x384);
-  EXPECT_EQ(framing().Counters.received, 0);
-}
-
-TEST_F(RtuFramingTest, RepliesPassTheMonitorOnlyWhileTheLogWindowIsOpen) {
-  framing().LogWindowOpen = false;
-  peer.Answer(WithCrc({0x01, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}));
-  EXPECT_EQ(ReadTwoRegisters(), kCommOk);
-  EXPECT_EQ(monitorCalls, std::vector<int>{kRequestSent});
+  EXPECT_EQ(framing().Counters().received, 0);
 }
 
 TEST_F(RtuFramingTest, ShortReplyReportsTheSecondByteLeftInTheReceiveBuffer) {
@@ -268,7 +262,7 @@ TEST_F(RtuFramingTest, FailedWritesCountNothingAndOnlyTheSingleRequestIsShown) {
   const int32_t values[] = {1, 2};
   EXPECT_EQ(framing().SendRequest(1, 6, 41, 4, 0), kWriteFailed);
   EXPECT_EQ(framing().SendWriteMultipleRequest(1, 16, 43, 2, 4, values, 0), kWriteFailed);
-  EXPECT_EQ(framing().Counters.transmitted, 0);
+  EXPECT_EQ(framing().Counters().transmitted, 0);
   EXPECT_EQ(monitorCalls, std::vector<int>{kRequestSent});
   EXPECT_EQ(line.OpenCount(), 1);
 }
@@ -289,8 +283,8 @@ TEST_F(RtuFramingTest, MultipleWriteIsHiddenFromTheMonitorButItsEchoIsShown) {
   });
   ASSERT_EQ(peer.heard.size(), 1u);
   EXPECT_EQ(peer.heard[0].bytes, expected);
-  EXPECT_EQ(framing().RequestFrame.length, 13u);
-  EXPECT_EQ(framing().Counters.transmitted, 1);
+  EXPECT_EQ(framing().RequestFrame().length, 13u);
+  EXPECT_EQ(framing().Counters().transmitted, 1);
   EXPECT_TRUE(monitorCalls.empty());
 
   EXPECT_EQ(framing().ReceiveReply(0, 8), kCommOk);
@@ -319,14 +313,14 @@ TEST_F(RtuFramingTest, MultipleWriteThatWouldOverflowTheFrameIsRefusedUnwritten)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     peer.heard.clear();
-    framing().Counters = {};
-    framing().RequestFrame.length = 0;
+    framing().ResetCounters();
+    LinkProbe::RequestFrame(framing()).length = 0;
     EXPECT_EQ(framing().SendWriteMultipleRequest(1, 16, 0, c.count, c.byteCount,
                                                  c.withValues ? values.data() : nullptr, 0),
               c.result);
     clock.Sleep(Milliseconds(500));
-    EXPECT_EQ(framing().RequestFrame.length, c.frameBytes);
-    EXPECT_EQ(framing().Counters.transmitted, c.result == kCommOk ? 1 : 0);
+    EXPECT_EQ(framing().RequestFrame().length, c.frameBytes);
+    EXPECT_EQ(framing().Counters().transmitted, c.result == kCommOk ? 1 : 0);
     ASSERT_EQ(peer.heard.size(), c.result == kCommOk ? 1u : 0u);
     if (c.result == kCommOk) {
       EXPECT_EQ(peer.heard[0].bytes.size(), c.frameBytes);
@@ -341,12 +335,12 @@ TEST_F(RtuFramingTest, ReplyLengthOutsideTheFrameBufferIsRefusedUnread) {
     const auto start = clock.Now();
     EXPECT_EQ(framing().ReceiveReply(0, expected), kReadCallFailed);
     EXPECT_EQ(clock.Now(), start);
-    EXPECT_EQ(framing().Counters.errors, 0);
+    EXPECT_EQ(framing().Counters().errors, 0);
     EXPECT_EQ(line.OpenCount(), 1);
   }
   clock.Sleep(Milliseconds(1000));
   EXPECT_EQ(framing().ReceiveReply(0, kFrameBytes), kBadReply);
-  EXPECT_EQ(framing().ReplyFrame.length, kFrameBytes);
+  EXPECT_EQ(framing().ReplyFrame().length, kFrameBytes);
 }
 
 TEST_F(RtuFramingTest, WriteEchoCopiesAsManyBytesAsTheRegisterHighByteSays) {
@@ -372,12 +366,12 @@ TEST_F(RtuFramingTest, WriteEchoCopiesAsManyBytesAsTheRegisterHighByteSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    framing().ReplyData.data[0] = 0xAA;
-    framing().ReplyData.data[1] = 0xBB;
+    LinkProbe::ReplyData(framing()).data[0] = 0xAA;
+    LinkProbe::ReplyData(framing()).data[1] = 0xBB;
     c.send();
     line.TransmitToDevice(c.echo);
     EXPECT_EQ(framing().ReceiveReply(0, 8), kCommOk);
-    EXPECT_EQ(framing().ReplyData.byteCount, c.byteCount);
+    EXPECT_EQ(framing().ReplyData().byteCount, c.byteCount);
     EXPECT_EQ(ReplyDataBytes(2), c.data);
   }
 }

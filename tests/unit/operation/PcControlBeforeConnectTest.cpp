@@ -20,7 +20,7 @@ class PcControlBeforeConnectTest : public ::testing::Test {
 TEST_F(PcControlBeforeConnectTest, TickingEnablesTheManualControlsAndSendsNothing) {
   ui::Tool& tool = world.Tool();
   ASSERT_TRUE(tool.application.Dispatch(forms::UiEvent::Check("CheckBox14", true)));
-  EXPECT_EQ(tool.link.transactions.ModeWord, 2U);
+  EXPECT_EQ(tool.link.transactions.ModeWord(), 2U);
   EXPECT_TRUE(Get("SpeedButton1").Enabled());
   EXPECT_TRUE(Get("SpeedButton6").Enabled());
   EXPECT_TRUE(Get("Edit4").Visible());
@@ -28,14 +28,14 @@ TEST_F(PcControlBeforeConnectTest, TickingEnablesTheManualControlsAndSendsNothin
 
   // Cleared from code, as connect and disconnect clear it: the same steps as a click.
   Get("CheckBox14").SetChecked(false);
-  EXPECT_EQ(tool.link.transactions.ModeWord, 0U);
+  EXPECT_EQ(tool.link.transactions.ModeWord(), 0U);
   EXPECT_FALSE(Get("SpeedButton1").Enabled());
   EXPECT_FALSE(Get("SpeedButton3").Enabled());
   EXPECT_FALSE(Get("Edit4").Visible());
   EXPECT_FALSE(Get("Label18").Visible());
 
   EXPECT_TRUE(world.PendingFrames().empty());
-  EXPECT_EQ(tool.link.framing.Counters.transmitted, 0);
+  EXPECT_EQ(tool.link.framing.Counters().transmitted, 0);
   EXPECT_FALSE(tool.application.ErrorBoxShown());
 }
 

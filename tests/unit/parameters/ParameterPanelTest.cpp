@@ -22,8 +22,8 @@ using link::testsupport::WithCrc;
 class ParameterPanelTest : public testing::Test {
  protected:
   ParameterPanelTest() {
-    bench.link.transactions.Connected = 1;
-    bench.link.transactions.NodeId = 1;
+    bench.link.transactions.MarkConnected();
+    bench.link.transactions.SetNodeId(1);
     bench.link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       Written(reg, value);
     };

@@ -4,10 +4,8 @@
 
 #include "connection/ConnectionState.h"
 #include "connection/PollCycle.h"
+#include "diagnostics/MonitorState.h"
 #include "forms/Application.h"
-#include "link/Link.h"
-#include "platform/Clock.h"
-#include "platform/FakeSerial.h"
 #include "ui/Navigation.h"
 #include "ui/Windows.h"
 
@@ -45,13 +43,11 @@ const GateCase kGates[] = {
 
 class NavigationGate : public testing::TestWithParam<GateCase> {
  protected:
-  platform::VirtualClock clock;
-  platform::FakeSerialSystem serial{clock};
   forms::Application application{DeclareWindows};
-  link::Link link{serial, clock};
+  diagnostics::MonitorState monitor;
   connection::ConnectionState connection;
   connection::PollState poll;
-  Navigation navigation{application, link, connection, poll};
+  Navigation navigation{application, monitor, connection, poll};
 };
 
 TEST_P(NavigationGate, OpensItsPanelOnlyWhenTheGateHolds) {
