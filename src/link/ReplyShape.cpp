@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/Crc16.h"
+
 namespace kv8::link {
 namespace {
 
@@ -52,6 +54,22 @@ ReplyShape JudgeShape(const Frame& request, const Frame& reply) {
     }
   }
   return ReplyShape::Answer;
+}
+
+ShortReplyVerdict JudgeShortReply(const PortRecord& record) {
+  constexpr uint32_t kExceptionCodeAt = 2;
+  constexpr uint32_t kExceptionBytes = 5;
+  constexpr uint32_t kCrcAt = kExceptionBytes - 2;
+  if (record.bytesRead < 2) return {ShortReply::Nothing};
+  const uint8_t* bytes = record.receiveBuffer.data();
+  if ((bytes[1] & kExceptionBit) == 0 || record.bytesRead < kExceptionBytes) {
+    return {ShortReply::Cut};
+  }
+  const uint16_t received = static_cast<uint16_t>(bytes[kCrcAt + 1] << 8 | bytes[kCrcAt]);
+  if (record.bytesRead > kExceptionBytes || received != ModbusCrc16(bytes, kCrcAt)) {
+    return {ShortReply::Garbled};
+  }
+  return {ShortReply::Exception, bytes[kExceptionCodeAt]};
 }
 
 }  // namespace kv8::link

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "link/Frame.h"
+#include "link/PortDriver.h"
 
 namespace kv8::link {
 
@@ -11,5 +14,17 @@ enum class ReplyShape { Answer, Exception, Foreign };
 
 // The slave address is not compared: a drive answering under another address is still heard.
 ReplyShape JudgeShape(const Frame& request, const Frame& reply);
+
+// What the read of a reply that came shorter than expected delivered: nothing (fewer than two
+// bytes), an exception frame with a good CRC and nothing after it, a garbled one, or the start
+// of some other reply. Byte 1 left from an earlier read is never taken for this reply's.
+enum class ShortReply { Nothing, Exception, Garbled, Cut };
+
+struct ShortReplyVerdict {
+  ShortReply kind = ShortReply::Nothing;
+  uint8_t exceptionCode = 0;  // for Exception
+};
+
+ShortReplyVerdict JudgeShortReply(const PortRecord& record);
 
 }  // namespace kv8::link

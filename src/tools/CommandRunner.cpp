@@ -9,7 +9,7 @@
 #include "drive/LineOpening.h"
 #include "drive/PortFailureText.h"
 #include "drive/RegisterMap.h"
-#include "link/Crc16.h"
+#include "link/ReplyShape.h"
 #include "platform/NumberText.h"
 #include "platform/SimulatorLinks.h"
 #include "tools/FrameTrace.h"
@@ -67,22 +67,17 @@ std::string ExceptionText(uint8_t code) {
 
 constexpr const char* kBadReplyText = "the reply had a wrong CRC or did not answer the request";
 
-// A short reply's result carries byte 1 of the receive buffer, which is left from an earlier
-// read when fewer than two bytes came: the bytes the read delivered decide what is said. Only a
-// whole exception frame with a good CRC names the node's exception.
 std::string ExplainShortReply(const link::PortRecord& record) {
-  constexpr uint8_t kExceptionBit = 0x80;
-  constexpr uint32_t kExceptionCodeAt = 2;
-  constexpr uint32_t kExceptionBytes = 5;
-  if (record.bytesRead < 2) return "no reply";
-  if ((record.receiveBuffer[1] & kExceptionBit) != 0 && record.bytesRead >= kExceptionBytes) {
-    const uint8_t* bytes = record.receiveBuffer.data();
-    constexpr uint32_t kCrcAt = kExceptionBytes - 2;
-    const uint16_t received = static_cast<uint16_t>(bytes[kCrcAt + 1] << 8 | bytes[kCrcAt]);
-    if (record.bytesRead > kExceptionBytes || received != link::ModbusCrc16(bytes, kCrcAt)) {
+  const link::ShortReplyVerdict verdict = link::JudgeShortReply(record);
+  switch (verdict.kind) {
+    case link::ShortReply::Nothing:
+      return "no reply";
+    case link::ShortReply::Exception:
+      return "the node answered with " + ExceptionText(verdict.exceptionCode);
+    case link::ShortReply::Garbled:
       return kBadReplyText;
-    }
-    return "the node answered with " + ExceptionText(record.receiveBuffer[kExceptionCodeAt]);
+    case link::ShortReply::Cut:
+      break;
   }
   return "a reply shorter than expected";
 }
