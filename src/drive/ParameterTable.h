@@ -179,6 +179,8 @@ inline constexpr const std::array<ParameterRow, 16>& kParameterTable = parameter
 
 // The row whose first register is `reg`, or null.
 const ParameterRow* FindParameterByRegister(int32_t reg);
+// The row of that name, exactly as the table spells it (e.g. "DistancePerRev"), or null.
+const ParameterRow* FindParameterByName(std::string_view name);
 
 // The combo box items of CountDirection: register value 0 and 1.
 inline constexpr std::string_view kClockwiseItem = "0 (CW)";
