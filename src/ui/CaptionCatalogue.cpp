@@ -1,7 +1,16 @@
 #include "ui/CaptionCatalogue.h"
 
+#include "drive/ParameterCaptions.h"
+
 namespace kv8::ui {
 namespace {
+
+// The parameter panel's captions live with the parameters, since the parameter file's comments
+// quote them too.
+constexpr CaptionRow FromParameter(std::string_view control) {
+  const drive::ParameterCaption& caption = drive::ParameterCaptionOfControl(control);
+  return {caption.control, caption.italian, caption.english};
+}
 
 constexpr CaptionRow kCaptions[] = {
     // Category headers.
@@ -95,22 +104,22 @@ constexpr CaptionRow kCaptions[] = {
     {"CheckBox11", "ciclo continuo", "infinite loop "},
     // Parameters.
     {"TabSheet1", "Parametri", "Parameter"},
-    {"Label19", "Distanza/giro [imp/giro] :", "Distance/rev [pulses/rev]:"},
-    {"Label41", "Delta spazio pos[imp] :", "Positive delta[pulses]:"},
-    {"Label27", "Delta spazio neg[imp] :", "Negative delta[pulses]:"},
-    {"Label29", "Preset [imp] :", "Preset [pulses]:"},
-    {"Label33", "Offset [imp] :", "Offset[pulses]:"},
-    {"Label24", "Velocità di jog [rpm]:", "      Jog speed [rpm] :"},
-    {"Label40", "Velocità di lavoro [rpm] :", "        Work speed [rpm] :"},
-    {"Label48", "Accelerazione [giri/s²] :", " Acceleration  [rev/s²] :"},
-    {"Label51", "Decelerazione [giri/s²] :", " Deceleration  [rev/s²] :"},
-    {"Label35", "Direzione conteggio:", " Code sequence  :"},
-    {"Label22", "Max err di ins.[imp]:", "Max follow error [pulses]:"},
-    {"Label31", "Toll. di posizione [imp] :", "Position window[pulses]:"},
-    {"Label37", "Tempo asse in toll.[ms]:", "Pos. window time[ms]:"},
-    {"Label43", "Kp........................:", "      Kp (position loop) :"},
-    {"Label47", "Ki........................:", "      Ki (position loop) :"},
-    {"Label176", "Ampiezza step jog[imp]:", "Jog step length[pulses]:"},
+    FromParameter("Label19"),
+    FromParameter("Label41"),
+    FromParameter("Label27"),
+    FromParameter("Label29"),
+    FromParameter("Label33"),
+    FromParameter("Label24"),
+    FromParameter("Label40"),
+    FromParameter("Label48"),
+    FromParameter("Label51"),
+    FromParameter("Label35"),
+    FromParameter("Label22"),
+    FromParameter("Label31"),
+    FromParameter("Label37"),
+    FromParameter("Label43"),
+    FromParameter("Label47"),
+    FromParameter("Label176"),
     {"Label66", "FC SW+", "SW LS+"},
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
