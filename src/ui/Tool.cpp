@@ -81,7 +81,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
   connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
-  loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
+  loop.SetTickHandler([this] {
+    pollCycle.Timer_200msTimer();
+    trendWindow.Publish();
+  });
 }
 
 void Tool::Start() {
@@ -130,6 +133,7 @@ void Tool::SetLanguage(int32_t value) {
   ui::SetWindowTitles(application, value);
   connection.ShowStatus();
   parameterPanel.ShowEntryHints();
+  trendWindow.ShowLanguage();
 }
 
 void Tool::FormCreate() {

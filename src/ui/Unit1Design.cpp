@@ -88,6 +88,8 @@ constexpr ControlDesign kControls[] = {
     {"CheckBox12", K::CheckBox, "GroupBox3", "Non mantenere coppia", kShown},
     {"CheckBox3", K::CheckBox, "GroupBox3", "Watch dog", kShown},
     {"CheckBox14", K::CheckBox, "GroupBox3", "Controllo da PC", kShown},
+    // Opens the trend window.
+    {"Button301", K::Button, "ModalitaOperativa", "Grafico", kShown},
     {"CheckBox6", K::CheckBox, "GroupBox3", "Abilita programma", kShown},
     // Status and alarm lamps.
     {"GroupBox4", K::GroupBox, "ModalitaOperativa", "", kShown},
@@ -241,6 +243,8 @@ constexpr ControlDesign kControls[] = {
     // line (Label305 to Label319), shown only when it has something to say.
     {"Parametri", K::Panel, "", "", kShown},
     {"PageControl1", K::PageControl, "Parametri", "", kShown},
+    // Opens the trend window, to watch the curves while tuning.
+    {"Button302", K::Button, "Parametri", "Grafico", kShown},
     {"TabSheet1", K::TabSheet, "PageControl1", "Parametri", kShown},
     {"GroupBox19", K::GroupBox, "TabSheet1", "", kShown},
     {"Label19", K::Label, "GroupBox19", "Distanza/giro [imp/giro] :", kShown},
