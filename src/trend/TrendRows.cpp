@@ -11,10 +11,8 @@ namespace {
 constexpr TrendEvent kLastEvent = TrendEvent::LinkBack;
 
 void AppendNumber(std::string& row, double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   row += ' ';
-  row.append(buffer, end);
+  row += NumberText(value);
 }
 
 // Reads the space-separated numbers after the row's letter; none on any other text.
@@ -35,6 +33,12 @@ std::optional<std::vector<double>> Numbers(std::string_view text) {
 }
 
 }  // namespace
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
 
 std::string SampleRow(const TrendHistory& history, size_t index) {
   std::string row(history.IsGap(index) ? "g" : "s");

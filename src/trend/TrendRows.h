@@ -10,6 +10,9 @@
 // reads back as the same double, so the copy holds exactly what the tool has.
 namespace kv8::trend {
 
+// The shortest text that reads back as the same double.
+std::string NumberText(double value);
+
 // "s TIME VALUE…" for a sample, "g TIME" for a gap, "m TIME EVENT" for a mark.
 std::string SampleRow(const TrendHistory& history, size_t index);
 std::string MarkRow(const TrendMark& mark);

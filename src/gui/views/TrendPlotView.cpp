@@ -1,8 +1,9 @@
 #include "gui/views/TrendPlotView.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
+
+#include "trend/TrendRows.h"
 
 namespace kv8::gui {
 namespace {
@@ -10,23 +11,17 @@ namespace {
 using forms::Property;
 using Rows = std::vector<std::string>;
 
-std::string NumberText(double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return std::string(buffer, end);
-}
-
 }  // namespace
 
 TrendPlotView::TrendPlotView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
     : WidgetView(control, parentArea, sink) {
-  QObject::connect(widget_, &TrendPlot::ViewMoved, widget_,
-                   [this](double from, double to, bool following) {
-                     // Following, the model knows the range itself from the span.
-                     const std::string text =
-                         following ? std::string() : NumberText(from) + " " + NumberText(to);
-                     Post(forms::UiEvent::Edit(EventName(), text));
-                   });
+  QObject::connect(
+      widget_, &TrendPlot::ViewMoved, widget_, [this](double from, double to, bool following) {
+        // Following, the model knows the range itself from the span.
+        const std::string text =
+            following ? std::string() : trend::NumberText(from) + " " + trend::NumberText(to);
+        Post(forms::UiEvent::Edit(EventName(), text));
+      });
 }
 
 void TrendPlotView::Render(Property property, const forms::PropertyValue& value) {
