@@ -87,6 +87,8 @@ TrendPlot::TrendPlot(QWidget* parent)
 
   plot_->xAxis->setLabel(QStringLiteral("t [s]"));
   plot_->legend->setVisible(true);
+  // The newest samples come in on the right.
+  plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
   plot_->legend->setFont(QFont(font().family(), 8));
   plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   plot_->axisRect()->setRangeZoom(Qt::Horizontal);
