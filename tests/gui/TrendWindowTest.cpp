@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gui/Frontend.h"
 #include "gui/GuiTestSupport.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
+#include "trend/TrendRows.h"
 #include "ui/Tool.h"
 
 namespace kv8::gui::testing {
@@ -35,15 +37,15 @@ class TrendWindowTest : public ::testing::Test {
   TrendPlot* Plot() const { return qobject_cast<TrendPlot*>(frontend->Find("Form3", "Chart1")); }
 
   // Samples every 25 ms; position counts up, speed is its index times ten.
-  void AddSamples(int count) {
-    tool.loop.Post([this, count] {
-      for (int i = 0; i < count; ++i) {
+  void AddSamples(int first, int count) {
+    tool.loop.Post([this, first, count] {
+      for (int i = first; i < first + count; ++i) {
         std::array<double, operation::kTrendSeriesCount> values{};
         values[static_cast<size_t>(operation::TrendSeries::Position)] = 1000 + i;
         values[static_cast<size_t>(operation::TrendSeries::Speed)] = 10.0 * i;
         tool.trendHistory.Add(0.025 * i, values);
       }
-      tool.trendHistory.Mark(0.025 * (count - 1), trend::TrendEvent::Jog);
+      tool.trendHistory.Mark(0.025 * (first + count - 1), trend::TrendEvent::Jog);
     });
   }
 
@@ -75,7 +77,7 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   tool.loop.Post(forms::UiEvent::Click("Button301"));
   ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
 
-  AddSamples(400);
+  AddSamples(0, 400);
   ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 400; }));
   QCustomPlot& plot = Plot()->Plot();
   // Position, position error and speed: two units, two y-axes.
@@ -101,6 +103,22 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("B-A  dt=5 s")));
   EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("Position=200")));
 
+  // Paused, the view stays where it is and tells the model what it shows, for the CSV of the
+  // view; following again, the model takes the span up to the newest sample.
+  auto chartText = [this] {
+    return OnToolThread(tool.loop, [this] { return tool.application.Get("Form3.Chart1").Text(); });
+  };
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton1"));
+  ASSERT_TRUE(WaitFor([&] { return !chartText().empty(); }));
+  const auto [from, to] = Plot()->Shown();
+  EXPECT_EQ(chartText(), trend::NumberText(from) + " " + trend::NumberText(to));
+  AddSamples(400, 100);  // the history keeps filling, the view stays
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 500; }));
+  EXPECT_EQ(Plot()->Shown(), std::make_pair(from, to));
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton1"));
+  ASSERT_TRUE(WaitFor([&] { return chartText().empty(); }));
+  EXPECT_DOUBLE_EQ(plot.xAxis->range().upper, 0.025 * 499);
+
   const QString png = folder.filePath(QStringLiteral("view.png"));
   Export("SpeedButton5", "SaveDialog2", png);
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(png); }));
@@ -112,7 +130,7 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   Export("SpeedButton3", "SaveDialog1", csv);
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(csv); }));
   const QStringList lines = ReadAll(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 401);
+  ASSERT_EQ(lines.size(), 501);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time [s],Position [imp]")));
 
   // Clearing empties the window's copy too.
