@@ -23,7 +23,8 @@ struct PropertyChange {
 // Hands property changes from the tool thread, which produces them, to the GUI thread, which
 // renders them, in batches. Nothing is recorded until a consumer attaches, so a headless tool
 // (tests, scenario runner) keeps no backlog. Within a batch a later value of the same property
-// replaces the earlier one in place; memo line changes keep every entry, in order.
+// replaces the earlier one in place; memo line changes keep every entry, in order; a trend plot's
+// rows join its rows already in the batch, unless the plot was cleared after them.
 class ChangeFeed {
  public:
   // `changesAvailable` runs on the producing thread whenever a change arrives in an empty batch:

@@ -26,7 +26,7 @@ forms::Color DefaultColor(ControlKind kind) {
   }
 }
 
-// Every property with a state: LineAdded is a change only.
+// Every property with a state: the change-only ones have none.
 constexpr Property kPublishedProperties[] = {
 #define KV8_PROPERTY_ENUMERATOR(property, name, field) Property::property,
     KV8_STATE_PROPERTIES(KV8_PROPERTY_ENUMERATOR)
@@ -142,6 +142,15 @@ void Control::AddLine(std::string line) {
   Record(Property::LineAdded, std::move(line));
 }
 
+void Control::AddSamples(std::vector<std::string> rows) {
+  if (rows.empty()) return;
+  Record(Property::SamplesAdded, std::move(rows));
+}
+
+void Control::ClearSamples() {
+  Record(Property::SamplesCleared, true);
+}
+
 void Control::ClearLines() {
   Assign(lines_, std::vector<std::string>(), Property::Lines);
 }
@@ -244,6 +253,10 @@ PropertyValue Control::Get(Property property) const {
 #undef KV8_PROPERTY_FIELD
     case Property::LineAdded:
       return lines_.empty() ? std::string() : lines_.back();
+    case Property::SamplesAdded:
+      return std::vector<std::string>();
+    case Property::SamplesCleared:
+      return false;
   }
   return false;
 }

@@ -108,6 +108,11 @@ class Control {
   void ClearLines();
   void SetLines(std::vector<std::string> lines);
 
+  // A trend plot's rows (trend/TrendRows.h) as they come; the control keeps none of them: the
+  // history lives with the tool, and what a consumer has seen is its own copy.
+  void AddSamples(std::vector<std::string> rows);
+  void ClearSamples();
+
   bool NumbersOnly() const { return numbersOnly_; }
   void SetNumbersOnly(bool numbersOnly);
   bool ReadOnly() const { return readOnly_; }
@@ -154,9 +159,9 @@ class Control {
   void SetOverwritePrompt(bool prompt);
 
   // Any property by name, for checks and for the front end's first picture. LineAdded has no
-  // state and reads as the last line.
+  // state and reads as the last line; the samples' changes read as nothing.
   PropertyValue Get(Property property) const;
-  // Records the current value of every property (not LineAdded), so that a consumer that
+  // Records the current value of every property (no change-only one), so that a consumer that
   // attaches late sees the whole window.
   void PublishAll() const;
 

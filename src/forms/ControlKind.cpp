@@ -6,7 +6,7 @@
 namespace kv8::forms {
 namespace {
 
-constexpr std::array<std::pair<ControlKind, std::string_view>, 21> kKindNames{{
+constexpr std::array<std::pair<ControlKind, std::string_view>, 22> kKindNames{{
     {ControlKind::Form, "Form"},
     {ControlKind::Label, "Label"},
     {ControlKind::Edit, "Edit"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<ControlKind, std::string_view>, 21> kKindNames{{
     {ControlKind::OpenDialog, "OpenDialog"},
     {ControlKind::SaveDialog, "SaveDialog"},
     {ControlKind::Timer, "Timer"},
+    {ControlKind::Chart, "Chart"},
 }};
 
 }  // namespace

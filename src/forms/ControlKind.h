@@ -27,6 +27,7 @@ enum class ControlKind {
   OpenDialog,
   SaveDialog,
   Timer,
+  Chart,  // the trend's plot
 };
 
 std::string_view ControlKindName(ControlKind kind);

@@ -120,6 +120,11 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       return {};
     }
     case UiEventKind::EditText:
+      // A plot's text is the time range the user's view shows; nothing runs when it changes.
+      if (kind == ControlKind::Chart) {
+        control.SetText(event.text);
+        return {};
+      }
       if (!IsTextEntry(kind)) return NotApplied(control, "not an edit or combo box");
       FocusIfTaken(app, control);
       UserEditsTo(control, event.text);

@@ -10,6 +10,8 @@ constexpr std::pair<Property, std::string_view> kPropertyNames[] = {
     KV8_STATE_PROPERTIES(KV8_PROPERTY_NAME)
 #undef KV8_PROPERTY_NAME
         {Property::LineAdded, "lineadded"},
+    {Property::SamplesAdded, "samplesadded"},
+    {Property::SamplesCleared, "samplescleared"},
 };
 
 std::string Quoted(const std::string& text) {
@@ -36,6 +38,11 @@ std::string Quoted(const std::string& text) {
 }
 
 }  // namespace
+
+bool IsChangeOnly(Property property) {
+  return property == Property::LineAdded || property == Property::SamplesAdded ||
+         property == Property::SamplesCleared;
+}
 
 std::string_view PropertyName(Property property) {
   for (const auto& [value, name] : kPropertyNames) {

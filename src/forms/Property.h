@@ -53,8 +53,13 @@ enum class Property {
 #define KV8_PROPERTY_ENUMERATOR(property, name, field) property,
   KV8_STATE_PROPERTIES(KV8_PROPERTY_ENUMERATOR)
 #undef KV8_PROPERTY_ENUMERATOR
-      LineAdded,  // one line appended to a memo; only ever a change, never a state
+      LineAdded,   // one line appended to a memo; only ever a change, never a state
+  SamplesAdded,    // rows appended to a trend plot (see trend/TrendRows.h); a change only
+  SamplesCleared,  // a trend plot's rows are gone; a change only
 };
+
+// Changes that are events, not states: a consumer renders each one and keeps none of them.
+bool IsChangeOnly(Property property);
 
 using PropertyValue = std::variant<bool, int32_t, std::string, Color, std::vector<std::string>>;
 

@@ -8,7 +8,9 @@
 namespace kv8::gui {
 
 QString AboutText() {
-  return QStringLiteral("KV8 Service Tool\n%1\n\nQt %2 (GNU LGPL v3)")
+  return QStringLiteral(
+             "KV8 Service Tool\n%1\n\nGNU GPL v3 or later\n\nQt %2 (GNU LGPL v3)\n"
+             "QCustomPlot (GNU GPL v3 or later)")
       .arg(QString::fromStdString(version::VersionText()), QString::fromLatin1(qVersion()));
 }
 

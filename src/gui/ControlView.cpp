@@ -18,8 +18,8 @@ bool ControlView::Adopt(ControlView&) {
 }
 
 void ControlView::Apply(forms::Property property, const forms::PropertyValue& value) {
-  // A line appended to a memo is an event, not a state to keep.
-  if (property == forms::Property::LineAdded) {
+  // A line appended to a memo or rows to a plot are events, not states to keep.
+  if (forms::IsChangeOnly(property)) {
     Render(property, value);
     return;
   }

@@ -22,6 +22,7 @@ struct Arrangement {
 constexpr Arrangement kArrangements[] = {
     {"Form1", ArrangeMainWindow},
     {"Form2", ArrangeLogWindow},
+    {"Form3", ArrangeTrendWindow},
 };
 
 // How long the end waits for the tool thread to leave its loop. The tool's close handler makes at

@@ -125,6 +125,10 @@ class Tour {
     Open("CategoryPanel2");
     BuildProgram();
     Shot("Form1", "03-operating.png");
+    // The trend of the program's moves, beside the main window.
+    Do([this] { Post(UiEvent::Click("Button301")); }, 4 * kPanelMs);
+    Shot("Form3", "11-trend.png");
+    Do([this] { Post(UiEvent::CloseWindow("Form3")); });
     Open("CategoryPanel3");
     Shot("Form1", "04-parameters.png");
     Open("CategoryPanel4");

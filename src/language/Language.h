@@ -38,6 +38,12 @@ struct LanguageMessages {
   // The log window's notes about its file, besides MsgFileOpened and MsgFileOpenError.
   std::string MsgLogFileChosen;
   std::string MsgLogNoFileChosen;
+  // The trend window: its pause button's two captions, the range choice that shows everything,
+  // and the note after a CSV export (followed by the path).
+  std::string MsgTrendPause;
+  std::string MsgTrendResume;
+  std::string MsgTrendAll;
+  std::string MsgTrendExported;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

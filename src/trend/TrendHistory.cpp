@@ -41,6 +41,7 @@ bool TrendHistory::AddGap(double seconds) {
 }
 
 void TrendHistory::Push(double seconds, std::span<const double> values) {
+  ++samplesMade_;
   size_t slot = 0;
   if (size_ < capacity_) {
     // The ring grows to its capacity as samples come, so a history nobody fills costs nothing.
@@ -67,6 +68,7 @@ void TrendHistory::Push(double seconds, std::span<const double> values) {
 }
 
 void TrendHistory::Mark(double seconds, TrendEvent event) {
+  ++marksMade_;
   marks_.push_back({seconds, event});
 }
 

@@ -58,6 +58,10 @@ class TrendHistory {
   // The sample nearest to `seconds`, for a cursor that reads raw values; none when empty.
   std::optional<size_t> Nearest(double seconds) const;
   const std::deque<TrendMark>& Marks() const { return marks_; }
+  // How many samples (gaps too) and marks ever came, cleared or dropped ones included: a reader
+  // that remembers them knows which of the newest it has not seen.
+  uint64_t SamplesMade() const { return samplesMade_; }
+  uint64_t MarksMade() const { return marksMade_; }
 
  private:
   size_t Slot(size_t index) const { return (first_ + index) % capacity_; }
@@ -70,6 +74,8 @@ class TrendHistory {
   std::vector<double> times_;
   std::vector<double> values_;  // capacity_ rows of series_.size() values
   std::deque<TrendMark> marks_;
+  uint64_t samplesMade_ = 0;
+  uint64_t marksMade_ = 0;
 };
 
 // The samples with from <= time <= to at full resolution: a header with every series' name and

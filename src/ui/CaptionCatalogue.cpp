@@ -39,6 +39,7 @@ constexpr CaptionRow kCaptions[] = {
     {"CheckBox12", "Non mantenere coppia", "Release torque"},
     {"CheckBox3", "Watch dog", "Watch dog"},
     {"CheckBox14", "Controllo da PC", "PC control"},
+    {"Button301", "Grafico", "Trend"},
     {"CheckBox6", "Abilita programma", "Enable program"},
     {"Label18", "Target[imp]", "Target[pulse]"},
     // Operating mode: measures.
@@ -123,6 +124,7 @@ constexpr CaptionRow kCaptions[] = {
     {"Label66", "FC SW+", "SW LS+"},
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
+    {"Button302", "Grafico", "Trend"},
     {"SpeedButton37", "Carica default", "Load Default"},
     {"Label303", "Comando di salvataggio inviato al drive", "Store command sent to the drive"},
     {"Label304", "Salvataggio non riuscito: errore di comunicazione",
@@ -169,6 +171,28 @@ constexpr CaptionRow kCaptions[] = {
 
 constexpr CaptionRow kWindowTitles[] = {
     {"Form2", "Monitor messaggi", "Message monitor"},
+    {"Form3", "Grafico", "Trend"},
+};
+
+constexpr CaptionRow kOtherWindowCaptions[] = {
+    // The trend window; its pause button's caption follows its state (MsgTrendPause/Resume).
+    {"Form3.GroupBox1", "Grandezze", "Series"},
+    {"Form3.CheckBox1", "Posizione [imp]", "Position [imp]"},
+    {"Form3.CheckBox2", "Errore di posizione [imp]", "Position error [imp]"},
+    {"Form3.CheckBox3", "Velocità [rpm]", "Speed [rpm]"},
+    {"Form3.CheckBox4", "Tensione motore [V]", "Motor voltage [V]"},
+    {"Form3.CheckBox5", "Corrente motore [A]", "Motor current [A]"},
+    {"Form3.CheckBox6", "Coppia [mNm]", "Torque [mNm]"},
+    {"Form3.CheckBox7", "Potenza meccanica [W]", "Mechanical power [W]"},
+    {"Form3.CheckBox8", "Duty [%]", "Duty [%]"},
+    {"Form3.CheckBox9", "Tensione concatenata [V]", "Phase-to-phase voltage [V]"},
+    {"Form3.CheckBox10", "Temperatura elettronica [°C]", "Electronics temperature [°C]"},
+    {"Form3.CheckBox11", "Temperatura motore [°C]", "Motor temperature [°C]"},
+    {"Form3.Label1", "Intervallo", "Range"},
+    {"Form3.SpeedButton2", "Cancella", "Clear"},
+    {"Form3.SpeedButton3", "Esporta CSV", "Export CSV"},
+    {"Form3.SpeedButton4", "CSV della vista", "CSV of the view"},
+    {"Form3.SpeedButton5", "Esporta PNG", "Export PNG"},
 };
 
 const MessageRow kMessages[] = {
@@ -215,6 +239,10 @@ const MessageRow kMessages[] = {
      "File selezionato :", "Selected file :"},
     {&LanguageMessages::MsgLogNoFileChosen, "MsgLogNoFileChosen", "File non selezionato",
      "No file selected"},
+    {&LanguageMessages::MsgTrendPause, "MsgTrendPause", "Pausa", "Pause"},
+    {&LanguageMessages::MsgTrendResume, "MsgTrendResume", "Riprendi", "Resume"},
+    {&LanguageMessages::MsgTrendAll, "MsgTrendAll", "tutto", "all"},
+    {&LanguageMessages::MsgTrendExported, "MsgTrendExported", "Esportato:", "Exported:"},
 };
 
 }  // namespace
@@ -225,6 +253,10 @@ std::span<const CaptionRow> CaptionCatalogue() {
 
 std::span<const CaptionRow> WindowTitleCatalogue() {
   return kWindowTitles;
+}
+
+std::span<const CaptionRow> OtherWindowCaptionCatalogue() {
+  return kOtherWindowCaptions;
 }
 
 std::span<const MessageRow> MessageCatalogue() {

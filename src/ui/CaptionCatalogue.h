@@ -21,6 +21,8 @@ std::span<const CaptionRow> CaptionCatalogue();
 
 // The titles of the windows other than the main one; `control` names the window.
 std::span<const CaptionRow> WindowTitleCatalogue();
+// The language-dependent captions of the other windows; `control` is "Form3.CheckBox1".
+std::span<const CaptionRow> OtherWindowCaptionCatalogue();
 
 using language::LanguageMessages;
 

@@ -23,6 +23,10 @@ void SetWindowTitles(forms::Application& application, int32_t value) {
         .Self()
         .SetCaption(std::string(value == kItalian ? row.italian : row.english));
   }
+  for (const auto& row : OtherWindowCaptionCatalogue()) {
+    application.Get(row.control)
+        .SetCaption(std::string(value == kItalian ? row.italian : row.english));
+  }
 }
 
 }  // namespace kv8::ui

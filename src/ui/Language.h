@@ -16,7 +16,8 @@ using language::Language;
 // message to its Italian text, 2 to its English text; any other value changes nothing else.
 void SetLanguage(forms::Form& form1, Language& language, int32_t value);
 
-// Gives the other windows their titles in the language `value` (1 Italian, 2 English).
+// Gives the other windows their titles and captions in the language `value` (1 Italian, 2
+// English).
 void SetWindowTitles(forms::Application& application, int32_t value);
 
 }  // namespace kv8::ui

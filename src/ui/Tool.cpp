@@ -77,6 +77,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   operatingMode.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
     trendRecorder.StatusBlockRead(block);
   };
+  parameterPanel.TrendWatched = [this] { return trendWindow.WindowOpen(); };
   parameterPanel.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
     trendRecorder.StatusBlockRead(block);
   };
@@ -87,7 +88,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
   connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };
-  loop.SetTickHandler([this] { pollCycle.Timer_200msTimer(); });
+  loop.SetTickHandler([this] {
+    pollCycle.Timer_200msTimer();
+    trendWindow.Publish();
+  });
 }
 
 void Tool::Start() {
@@ -136,6 +140,7 @@ void Tool::SetLanguage(int32_t value) {
   ui::SetWindowTitles(application, value);
   connection.ShowStatus();
   parameterPanel.ShowEntryHints();
+  trendWindow.ShowLanguage();
 }
 
 void Tool::FormCreate() {

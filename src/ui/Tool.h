@@ -36,6 +36,7 @@
 #include "platform/SerialDevice.h"
 #include "trend/TrendHistory.h"
 #include "ui/Navigation.h"
+#include "ui/TrendWindow.h"
 #include "ui/Windows.h"
 
 namespace kv8::ui {
@@ -114,6 +115,7 @@ class Tool {
   diagnostics::MessageMonitor monitor;
   diagnostics::EncoderTest encoderTest;
   operation::TrendRecorder trendRecorder{trendHistory, platform.clock};
+  ui::TrendWindow trendWindow{application, trendHistory, language};
 
   forms::ToolLoop loop;
 

@@ -90,6 +90,8 @@ constexpr ControlDesign kControls[] = {
     {"CheckBox12", K::CheckBox, "GroupBox3", "Non mantenere coppia", kShown},
     {"CheckBox3", K::CheckBox, "GroupBox3", "Watch dog", kShown},
     {"CheckBox14", K::CheckBox, "GroupBox3", "Controllo da PC", kShown},
+    // Opens the trend window.
+    {"Button301", K::Button, "ModalitaOperativa", "Grafico", kShown},
     {"CheckBox6", K::CheckBox, "GroupBox3", "Abilita programma", kShown},
     // Status and alarm lamps.
     {"GroupBox4", K::GroupBox, "ModalitaOperativa", "", kShown},
@@ -244,6 +246,8 @@ constexpr ControlDesign kControls[] = {
     // captions are kept with the parameters (drive/ParameterCaptions.h).
     {"Parametri", K::Panel, "", "", kShown},
     {"PageControl1", K::PageControl, "Parametri", "", kShown},
+    // Opens the trend window, to watch the curves while tuning.
+    {"Button302", K::Button, "Parametri", "Grafico", kShown},
     {"TabSheet1", K::TabSheet, "PageControl1", "Parametri", kShown},
     {"GroupBox19", K::GroupBox, "TabSheet1", "", kShown},
     {"Label19", K::Label, "GroupBox19", ParameterCaptionOfControl("Label19").italian, kShown},

@@ -2,12 +2,14 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 namespace kv8::ui {
 
 void DeclareWindows(forms::Application& application) {
   DeclareForm1(application.AddForm(std::string(kForm1Name)));
   DeclareForm2(application.AddForm(std::string(kForm2Name)));
+  DeclareForm3(application.AddForm(std::string(kForm3Name)));
 }
 
 }  // namespace kv8::ui

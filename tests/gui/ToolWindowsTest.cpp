@@ -191,7 +191,7 @@ QString CancelOfAFileDialog(ui::Tool& tool, Frontend& frontend) {
   return text.remove(QLatin1Char('&'));
 }
 
-TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionAndQt) {
+TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionQtAndTheLicence) {
   QTest::mouseClick(Find("Button300"), Qt::LeftButton);
   QMessageBox* box = nullptr;
   ASSERT_TRUE(WaitFor([&] {
@@ -201,6 +201,7 @@ TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionAndQt) {
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni"));
   EXPECT_TRUE(box->text().contains(QString::fromStdString(version::VersionText())));
   EXPECT_TRUE(box->text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("GNU GPL v3 or later")));
   box->button(QMessageBox::Ok)->click();
   EXPECT_TRUE(WaitFor([&] {
     return frontend->MainWindow().findChild<QMessageBox*>(QStringLiteral("AboutBox")) == nullptr;

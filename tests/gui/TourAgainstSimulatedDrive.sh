@@ -29,4 +29,4 @@ while [ ! -s "$sim_out" ]; do
 done
 port=$(head -n 1 "$sim_out")
 QT_QPA_PLATFORM=offscreen "$screenshot" "$out" "$port"
-test "$(find "$out" -name '*.png' | wc -l)" -eq 10
+test "$(find "$out" -name '*.png' | wc -l)" -eq 11

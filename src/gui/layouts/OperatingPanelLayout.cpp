@@ -130,6 +130,7 @@ void ArrangeOperatingPanel(LayoutKit& kit) {
     if (QWidget* button = kit.Take(name)) programButtons->addWidget(button);
   }
   programButtons->addStretch(1);
+  if (QWidget* trend = kit.Take("Button301")) programButtons->addWidget(trend);
   commands->addLayout(programButtons);
   if (QWidget* program = kit.Take("GroupBox16")) {
     Tighten(kit.Grid("GroupBox16", kProgramRows));

@@ -146,6 +146,12 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   if (QVBoxLayout* panel = kit.Column("Parametri")) {
     panel->setContentsMargins(0, 0, 0, 0);
     if (QWidget* pages = kit.Take("PageControl1")) panel->addWidget(pages);
+    if (QWidget* trend = kit.Take("Button302")) {
+      auto* line = new QHBoxLayout;
+      line->addStretch(1);
+      line->addWidget(trend);
+      panel->addLayout(line);
+    }
   }
   QHBoxLayout* columns = kit.Line("TabSheet1");
   if (columns == nullptr) return;

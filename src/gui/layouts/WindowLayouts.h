@@ -8,6 +8,8 @@ namespace kv8::gui {
 void ArrangeMainWindow(LayoutKit& kit);
 // The log window: its buttons, the memo, the progress bar.
 void ArrangeLogWindow(LayoutKit& kit);
+// The trend window: the plot, the series and the plot's buttons.
+void ArrangeTrendWindow(LayoutKit& kit);
 
 // The work panels of the main window, one each.
 void ArrangeSerialPanel(LayoutKit& kit);

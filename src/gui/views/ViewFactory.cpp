@@ -5,6 +5,7 @@
 #include "gui/views/DialogViews.h"
 #include "gui/views/IndicatorViews.h"
 #include "gui/views/TextViews.h"
+#include "gui/views/TrendPlotView.h"
 #include "gui/views/WindowView.h"
 
 namespace kv8::gui {
@@ -44,6 +45,7 @@ constexpr KindRow kViews[] = {
     {ControlKind::OpenDialog, Make<FileDialogView>},
     {ControlKind::SaveDialog, Make<FileDialogView>},
     {ControlKind::Timer, Make<ComponentView>},
+    {ControlKind::Chart, Make<TrendPlotView>},
 };
 
 }  // namespace

@@ -87,6 +87,41 @@ TEST_F(ChangeFeedTest, MemoOperationsKeepEveryEntryInOrder) {
   EXPECT_EQ(std::get<std::string>(batch[3].value), "b");
 }
 
+TEST_F(ChangeFeedTest, APlotsRowsJoinIntoOneChangePerBatchUntilItIsCleared) {
+  Control& plot = form.Declare("Chart1", ControlKind::Chart, "");
+  Control& other = form.Declare("Chart2", ControlKind::Chart, "");
+  Control& label = form.Declare("Label1", ControlKind::Label, "");
+  feed.Drain();
+
+  plot.AddSamples({"s 1 1"});
+  label.SetText("tick");
+  plot.AddSamples({"s 2 2", "g 3"});
+  other.AddSamples({"s 9 9"});
+  plot.AddSamples({});  // nothing to say, nothing recorded
+  plot.ClearSamples();
+  plot.AddSamples({"s 4 4"});
+  plot.AddSamples({"m 4 0"});
+
+  auto batch = feed.Drain();
+  ASSERT_EQ(batch.size(), 5u);
+  EXPECT_EQ(batch[0].property, Property::SamplesAdded);
+  EXPECT_EQ(std::get<std::vector<std::string>>(batch[0].value),
+            (std::vector<std::string>{"s 1 1", "s 2 2", "g 3"}));
+  EXPECT_EQ(batch[1].control, "Label1");
+  EXPECT_EQ(batch[2].control, "Chart2");
+  EXPECT_EQ(batch[3].property, Property::SamplesCleared);
+  // Rows after the clearing must not join the rows before it.
+  EXPECT_EQ(batch[4].property, Property::SamplesAdded);
+  EXPECT_EQ(std::get<std::vector<std::string>>(batch[4].value),
+            (std::vector<std::string>{"s 4 4", "m 4 0"}));
+
+  // The next batch starts afresh.
+  plot.AddSamples({"s 5 5"});
+  batch = feed.Drain();
+  ASSERT_EQ(batch.size(), 1u);
+  EXPECT_EQ(std::get<std::vector<std::string>>(batch[0].value).size(), 1u);
+}
+
 TEST(ChangeFeedThreads, BatchesProducedOnOneThreadArriveWholeAndInOrderOnAnother) {
   constexpr int kLines = 5000;
   ChangeFeed feed;

@@ -82,6 +82,18 @@ TEST_F(DispatchTest, FocusMovingToAnotherControlRunsTheExitOfTheOneThatHadIt) {
   EXPECT_EQ(log.front(), "Form1.Edit4 exit");
 }
 
+TEST_F(DispatchTest, APlotTakesTheRangeItsViewShowsAsItsTextAndNothingElseRuns) {
+  Control& plot = app.AddForm("Form3").Declare("Chart1", ControlKind::Chart, "");
+  Trace(plot);
+  app.Dispatch(UiEvent::Type("Edit1", "7"));
+  log.clear();
+  app.Dispatch(UiEvent::Edit("Form3.Chart1", "12.5 72.5"));
+  EXPECT_EQ(plot.Text(), "12.5 72.5");
+  EXPECT_TRUE(log.empty());
+  // Not typed: the focus stays where it was, nothing leaves it.
+  EXPECT_EQ(app.Focused(app.MainForm()), &Get("Edit1"));
+}
+
 TEST_F(DispatchTest, NumbersOnlyEditRefusesTypedNonDigitsAfterTheKeyHandlerSawThem) {
   app.Dispatch(UiEvent::Type("Edit5", "12a3"));
   EXPECT_EQ(Get("Edit5").Text(), "123");

@@ -7,6 +7,7 @@
 #include "forms/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/Windows.h"
 
 namespace kv8::ui {
@@ -26,7 +27,7 @@ class WindowsTest : public ::testing::Test {
 };
 
 TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
-  for (auto design : {Form1Design(), Form2Design()}) {
+  for (auto design : {Form1Design(), Form2Design(), Form3Design()}) {
     std::set<std::string_view> names;
     for (const auto& row : design) {
       EXPECT_TRUE(names.insert(row.name).second) << row.name << " declared twice";
@@ -35,6 +36,7 @@ TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
   EXPECT_EQ(app.MainForm().Name(), "Form1");
   EXPECT_EQ(app.GetForm("Form1").Controls().size(), Form1Design().size() + 1);
   EXPECT_EQ(app.GetForm("Form2").Controls().size(), Form2Design().size() + 1);
+  EXPECT_EQ(app.GetForm("Form3").Controls().size(), Form3Design().size() + 1);
 }
 
 TEST_F(WindowsTest, ParentsAreContainersOfTheRightKind) {

@@ -1,0 +1,83 @@
+#include "trend/TrendRows.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kv8::trend {
+namespace {
+
+constexpr TrendEvent kLastEvent = TrendEvent::LinkBack;
+
+void AppendNumber(std::string& row, double value) {
+  row += ' ';
+  row += NumberText(value);
+}
+
+// Reads the space-separated numbers after the row's letter; none on any other text.
+std::optional<std::vector<double>> Numbers(std::string_view text) {
+  std::vector<double> numbers;
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  while (at != end) {
+    if (*at != ' ') return std::nullopt;
+    ++at;
+    double value = 0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || next == at) return std::nullopt;
+    numbers.push_back(value);
+    at = next;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+std::string SampleRow(const TrendHistory& history, size_t index) {
+  std::string row(history.IsGap(index) ? "g" : "s");
+  AppendNumber(row, history.TimeAt(index));
+  if (history.IsGap(index)) return row;
+  for (size_t series = 0; series < history.Series().size(); ++series)
+    AppendNumber(row, history.ValueAt(index, series));
+  return row;
+}
+
+std::string MarkRow(const TrendMark& mark) {
+  std::string row("m");
+  AppendNumber(row, mark.seconds);
+  AppendNumber(row, static_cast<double>(mark.event));
+  return row;
+}
+
+bool AddRow(TrendHistory& history, std::string_view row) {
+  if (row.empty()) return false;
+  const std::optional<std::vector<double>> numbers = Numbers(row.substr(1));
+  if (!numbers || numbers->empty()) return false;
+  const double seconds = numbers->front();
+  const std::span<const double> values = std::span(*numbers).subspan(1);
+  switch (row.front()) {
+    case 's':
+      return history.Add(seconds, values);
+    case 'g':
+      return values.empty() && history.AddGap(seconds);
+    case 'm': {
+      if (values.size() != 1 || !std::isfinite(seconds)) return false;
+      const double event = values.front();
+      if (event < 0 || event > static_cast<double>(kLastEvent) || event != std::floor(event))
+        return false;
+      history.Mark(seconds, static_cast<TrendEvent>(static_cast<int>(event)));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kv8::trend

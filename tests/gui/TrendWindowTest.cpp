@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "gui/Frontend.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/widgets/TrendPlot.h"
+#include "platform/Clock.h"
+#include "platform/HostInfo.h"
+#include "platform/PosixSerialSystem.h"
+#include "trend/TrendRows.h"
+#include "ui/Tool.h"
+
+namespace kv8::gui::testing {
+namespace {
+
+// The tool behind its windows, without a drive: the test fills the tool's trend history on the
+// tool thread, as the operating cycle would, and watches the trend window through its widgets.
+class TrendWindowTest : public ::testing::Test {
+ protected:
+  TrendWindowTest() {
+    TheApplication();
+    tool.Start();
+    frontend = std::make_unique<Frontend>(tool.application, tool.loop);
+    frontend->Start();
+    tool.loop.RunOnThread();
+  }
+
+  TrendPlot* Plot() const { return qobject_cast<TrendPlot*>(frontend->Find("Form3", "Chart1")); }
+
+  // Samples every 25 ms; position counts up, speed is its index times ten.
+  void AddSamples(int first, int count) {
+    tool.loop.Post([this, first, count] {
+      for (int i = first; i < first + count; ++i) {
+        std::array<double, operation::kTrendSeriesCount> values{};
+        values[static_cast<size_t>(operation::TrendSeries::Position)] = 1000 + i;
+        values[static_cast<size_t>(operation::TrendSeries::Speed)] = 10.0 * i;
+        tool.trendHistory.Add(0.025 * i, values);
+      }
+      tool.trendHistory.Mark(0.025 * (first + count - 1), trend::TrendEvent::Jog);
+    });
+  }
+
+  QString ReadAll(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  // A file dialog of the trend window answered at once, as the user would.
+  void Export(const std::string& button, const std::string& dialog, const QString& path) {
+    tool.loop.Post(forms::UiEvent::Click("Form3." + button));
+    tool.loop.Post(forms::UiEvent::DialogAccept("Form3." + dialog, path.toStdString()));
+  }
+
+  QTemporaryDir folder;
+  QTemporaryDir empty;
+  platform::RealClock clock;
+  platform::PosixSerialSystem serial{platform::PosixPortRoots::AllIn(empty.path().toStdString())};
+  platform::FixedHostInfo host{std::string("WORKSHOP-PC")};
+  ui::Tool tool{{clock, serial, host}};
+  std::unique_ptr<Frontend> frontend;
+};
+
+TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
+  QWidget* window = frontend->Window("Form3");
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(Plot(), nullptr);
+  EXPECT_FALSE(window->isVisible());
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+
+  AddSamples(0, 400);
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 400; }));
+  QCustomPlot& plot = Plot()->Plot();
+  // Position, position error and speed: two units, two y-axes.
+  EXPECT_EQ(plot.graphCount(), 3);
+  EXPECT_EQ(plot.axisRect()->axes(QCPAxis::atLeft).size(), 2);
+  EXPECT_EQ(plot.graph(0)->data()->size(), 400);
+  EXPECT_EQ(Plot()->History().Marks().size(), 1u);
+  // Following the newest sample over the chosen 60 s.
+  EXPECT_DOUBLE_EQ(plot.xAxis->range().upper, 0.025 * 399);
+
+  // Ticking the motor voltage adds its curve and its axis.
+  auto* voltage = qobject_cast<QCheckBox*>(frontend->Find("Form3", "CheckBox4"));
+  ASSERT_NE(voltage, nullptr);
+  voltage->click();
+  ASSERT_TRUE(WaitFor([&] { return plot.graphCount() == 4; }));
+  EXPECT_EQ(plot.axisRect()->axes(QCPAxis::atLeft).size(), 3);
+
+  // A cursor reads the raw sample nearest to it.
+  Plot()->SetCursor(0, 0.025 * 100 + 0.004);
+  EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("Position=1100")));
+  EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("Speed=1000")));
+  Plot()->SetCursor(1, 0.025 * 300);
+  EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("B-A  dt=5 s")));
+  EXPECT_TRUE(Plot()->ReadOut().contains(QStringLiteral("Position=200")));
+
+  // Paused, the view stays where it is and tells the model what it shows, for the CSV of the
+  // view; following again, the model takes the span up to the newest sample.
+  auto chartText = [this] {
+    return OnToolThread(tool.loop, [this] { return tool.application.Get("Form3.Chart1").Text(); });
+  };
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton1"));
+  ASSERT_TRUE(WaitFor([&] { return !chartText().empty(); }));
+  const auto [from, to] = Plot()->Shown();
+  EXPECT_EQ(chartText(), trend::NumberText(from) + " " + trend::NumberText(to));
+  AddSamples(400, 100);  // the history keeps filling, the view stays
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 500; }));
+  EXPECT_EQ(Plot()->Shown(), std::make_pair(from, to));
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton1"));
+  ASSERT_TRUE(WaitFor([&] { return chartText().empty(); }));
+  EXPECT_DOUBLE_EQ(plot.xAxis->range().upper, 0.025 * 499);
+
+  const QString png = folder.filePath(QStringLiteral("view.png"));
+  Export("SpeedButton5", "SaveDialog2", png);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(png); }));
+  QFile image(png);
+  ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(image.readAll().startsWith("\x89PNG\r\n"));
+
+  const QString csv = folder.filePath(QStringLiteral("trend.csv"));
+  Export("SpeedButton3", "SaveDialog1", csv);
+  ASSERT_TRUE(WaitFor([&] { return QFile::exists(csv); }));
+  const QStringList lines = ReadAll(csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 501);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time [s],Position [imp]")));
+
+  // Clearing empties the window's copy too.
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton2"));
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Empty(); }));
+  EXPECT_EQ(plot.graph(0)->data()->size(), 0);
+
+  window->close();
+  ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+  EXPECT_EQ(OnToolThread(tool.loop, [this] { return tool.trendWindow.WindowOpen(); }), false);
+}
+
+}  // namespace
+}  // namespace kv8::gui::testing
