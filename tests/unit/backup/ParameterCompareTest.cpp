@@ -20,7 +20,8 @@ std::vector<std::string_view> DifferingNames(const Comparison& comparison) {
   return names;
 }
 
-const CompareRow& RowOf(const Comparison& comparison, std::string_view name) {
+// A copy: the comparison is often a temporary of the calling expression.
+CompareRow RowOf(const Comparison& comparison, std::string_view name) {
   for (const CompareRow& row : comparison.parameters) {
     if (row.row->name == name) return row;
   }
@@ -41,7 +42,7 @@ TEST(ParameterCompareTest, ExactlyTheChangedParametersDiffer) {
   EXPECT_EQ(DifferingNames(comparison),
             (std::vector<std::string_view>{"MaxFollowingError", "JogSpeed"}));
   ASSERT_EQ(comparison.parameters.size(), FileParameters().size());
-  const CompareRow& jog = RowOf(comparison, "JogSpeed");
+  const CompareRow jog = RowOf(comparison, "JogSpeed");
   EXPECT_EQ(jog.driveValue, 700);
   EXPECT_EQ(jog.fileValue, 500);
   EXPECT_EQ(jog.minimum, 1);
@@ -71,14 +72,14 @@ TEST(ParameterCompareTest, DeltaLimitsAreThoseOfTheDistancePerRevTheRestoreLeave
   file.parameters.Set(Row("SoftLimitDeltaPos"), static_cast<int32_t>(delta));
   const drive::ParameterValues driveValues = SampleFile().parameters;
 
-  const CompareRow& fits =
+  const CompareRow fits =
       RowOf(CompareWithFile(file.drive, driveValues, file), "SoftLimitDeltaPos");
   EXPECT_EQ(fits.maximum, drive::SoftLimitDeltaMax(4000));
   EXPECT_FALSE(fits.outsideLimits);
 
   // A DistancePerRev the drive refuses leaves the drive's own, and the delta is judged by it.
   file.parameters.Set(Row("DistancePerRev"), 5000);  // above 4096
-  const CompareRow& beyond =
+  const CompareRow beyond =
       RowOf(CompareWithFile(file.drive, driveValues, file), "SoftLimitDeltaPos");
   EXPECT_EQ(beyond.maximum, drive::SoftLimitDeltaMax(1000));
   EXPECT_TRUE(beyond.outsideLimits);
