@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "connection/ModelTable.h"
 #include "connection/StartUp.h"
 #include "connection/VariantSetup.h"
 #include "drive/DriveReads.h"
+#include "drive/ModelTable.h"
 #include "drive/RegisterDecoders.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
@@ -162,7 +162,7 @@ void Connection::ShowIdentifiedDrive(const drive::DriveIdentity& identity, LinkS
   controls_.softwareMajor.SetVisible(true);
   controls_.softwareMinor.SetVisible(true);
 
-  const std::optional<ModelRow> model = FindModel(identity.modelCode);
+  const std::optional<drive::ModelRow> model = drive::FindModel(identity.modelCode);
   if (!model) {
     MarkNodeAbsent();
     ClearIdentity();

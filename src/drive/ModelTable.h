@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kv8::connection {
+namespace kv8::drive {
 
 struct ModelRow {
   int modelCode;
@@ -23,4 +23,4 @@ inline constexpr std::array kModelTable = {
 // The row of a model code; nothing for a node that is not recognised.
 std::optional<ModelRow> FindModel(int modelCode);
 
-}  // namespace kv8::connection
+}  // namespace kv8::drive

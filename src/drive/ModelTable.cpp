@@ -1,6 +1,6 @@
-#include "connection/ModelTable.h"
+#include "drive/ModelTable.h"
 
-namespace kv8::connection {
+namespace kv8::drive {
 
 std::optional<ModelRow> FindModel(int modelCode) {
   for (const ModelRow& row : kModelTable) {
@@ -9,4 +9,4 @@ std::optional<ModelRow> FindModel(int modelCode) {
   return std::nullopt;
 }
 
-}  // namespace kv8::connection
+}  // namespace kv8::drive
