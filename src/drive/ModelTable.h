@@ -23,4 +23,9 @@ inline constexpr std::array kModelTable = {
 // The row of a model code; nothing for a node that is not recognised.
 std::optional<ModelRow> FindModel(int modelCode);
 
+// A drive of variant 1 to 4 ignores the store (like the motion commands) without PC control.
+constexpr bool StoreNeedsPcControl(int variant) {
+  return variant != 0;
+}
+
 }  // namespace kv8::drive

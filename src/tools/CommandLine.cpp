@@ -1,5 +1,7 @@
 #include "tools/CommandLine.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "link/LineSettingNames.h"
@@ -88,6 +90,15 @@ bool ParseNothing(Arguments, CtlOptions&, std::string&) {
   return true;
 }
 
+bool ParseFile(Arguments args, CtlOptions& options, std::string& error) {
+  if (args[0].empty()) {
+    error = "an empty FILE";
+    return false;
+  }
+  options.file = std::string(args[0]);
+  return true;
+}
+
 struct CommandForm {
   std::string_view name;
   CtlCommand command;
@@ -103,6 +114,24 @@ constexpr CommandForm kCommands[] = {
     {"write-multiple", CtlCommand::WriteMultiple, -1, ParseWriteMultiple},
     {"identity", CtlCommand::Identity, 0, ParseNothing},
     {"state", CtlCommand::State, 0, ParseNothing},
+    {"backup", CtlCommand::Backup, 1, ParseFile},
+    {"diff", CtlCommand::Diff, 1, ParseFile},
+    {"restore", CtlCommand::Restore, 1, ParseFile},
+};
+
+// Options that mean something to some commands only; any other command refuses them.
+struct CommandOption {
+  std::string_view name;
+  std::initializer_list<CtlCommand> commands;
+};
+
+const CommandOption kCommandOptions[] = {
+    {"--store", {CtlCommand::Restore}},
+    {"--force", {CtlCommand::Restore}},
+    // The trace shows one transaction's frames; these commands run many.
+    {"--trace",
+     {CtlCommand::ReadHolding, CtlCommand::ReadInput, CtlCommand::Write, CtlCommand::WriteLong,
+      CtlCommand::WriteMultiple, CtlCommand::Identity, CtlCommand::State}},
 };
 
 bool SetParity(CtlOptions& options, std::string_view text, std::string& error) {
@@ -130,6 +159,12 @@ bool SetPort(CtlOptions& options, std::string_view text, std::string& error) {
   return true;
 }
 
+template <bool CtlOptions::*flag>
+bool SetFlag(CtlOptions& options, std::string_view, std::string&) {
+  options.*flag = true;
+  return true;
+}
+
 struct OptionForm {
   std::string_view name;
   bool takesValue;
@@ -152,11 +187,9 @@ constexpr OptionForm kOptions[] = {
      [](CtlOptions& o, std::string_view text, std::string& error) {
        return Take(text, "--node", 0, kMaxNode, o.node, error);
      }},
-    {"--trace", false,
-     [](CtlOptions& o, std::string_view, std::string&) {
-       o.trace = true;
-       return true;
-     }},
+    {"--trace", false, SetFlag<&CtlOptions::trace>},
+    {"--store", false, SetFlag<&CtlOptions::store>},
+    {"--force", false, SetFlag<&CtlOptions::force>},
 };
 
 const OptionForm* FindOption(std::string_view name) {
@@ -179,6 +212,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   ParsedCommandLine result;
   CtlOptions options;
   std::vector<std::string_view> positional;
+  std::vector<std::string_view> given;
   for (const std::string& argument : arguments) {
     if (argument == "-h" || argument == "--help") {
       result.helpRequested = true;
@@ -213,6 +247,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       value = arguments[++i];
     }
     if (!option->set(options, value, result.error)) return result;
+    given.push_back(option->name);
   }
 
   if (positional.empty()) {
@@ -233,6 +268,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   }
   if (!command->parse(commandArguments, options, result.error)) return result;
   options.command = command->command;
+  for (const CommandOption& only : kCommandOptions) {
+    if (std::ranges::find(given, only.name) != given.end() &&
+        std::ranges::find(only.commands, options.command) == only.commands.end()) {
+      result.error = std::string(only.name) + " does not go with " + std::string(command->name);
+      return result;
+    }
+  }
   result.options = std::move(options);
   return result;
 }
@@ -240,6 +282,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string UsageText() {
   return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
          "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
+         "       kv8ctl [line options] [--node N] backup FILE | diff FILE\n"
+         "       kv8ctl [line options] [--node N] restore FILE [--store] [--force]\n"
          "       kv8ctl --help | --version\n"
          "commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
@@ -250,9 +294,19 @@ std::string UsageText() {
          "  write-multiple FIRST V1 V2 ...  write consecutive holding registers (function 16)\n"
          "  identity                        software version, hardware version, model code\n"
          "  state                           the status block, input registers 0 to 15\n"
+         "  backup FILE                     saves the drive's parameter set to a parameter file\n"
+         "  diff FILE                       the differences between the file and the drive, one\n"
+         "                                  a line, model, variant and software first\n"
+         "  restore FILE                    writes the differences, reads the set back and says\n"
+         "                                  what became of each; --store then stores the set to\n"
+         "                                  flash if every difference was kept; --force writes a\n"
+         "                                  file of another model or variant, and values outside\n"
+         "                                  the drive's limits\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0), 9600 baud, 8 data bits, even parity, 1 stop bit, node 1.\n"
-         "Exit status: 0 success, 1 the port or the drive failed, 2 bad usage.\n";
+         "Exit status: 0 success (diff, restore: no difference left), 1 the port or the drive\n"
+         "failed, 2 bad usage or a bad file (nothing is sent for a bad parameter file), 3 diff\n"
+         "found differences, or restore did not get every difference kept.\n";
 }
 
 }  // namespace kv8::tools

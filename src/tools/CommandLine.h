@@ -8,7 +8,18 @@
 
 namespace kv8::tools {
 
-enum class CtlCommand { ReadHolding, ReadInput, Write, WriteLong, WriteMultiple, Identity, State };
+enum class CtlCommand {
+  ReadHolding,
+  ReadInput,
+  Write,
+  WriteLong,
+  WriteMultiple,
+  Identity,
+  State,
+  Backup,
+  Diff,
+  Restore,
+};
 
 // One kv8ctl run: the serial settings of the connect sequence, the node and one command.
 struct CtlOptions {
@@ -24,6 +35,10 @@ struct CtlOptions {
   int32_t count = 0;            // registers to read
   int32_t value = 0;            // value of a single or long write
   std::vector<int32_t> values;  // values of a multiple write, one per register
+  // backup, diff, restore
+  std::string file;    // the parameter file
+  bool store = false;  // restore: store to flash after a clean restore
+  bool force = false;  // restore: another drive's file, and values outside the limits
 };
 
 struct ParsedCommandLine {

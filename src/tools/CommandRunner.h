@@ -10,7 +10,8 @@ namespace kv8::tools {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUsage = 2;        // bad usage, or a bad file
+inline constexpr int kExitDifferences = 3;  // diff found some; restore did not get all kept
 
 // One kv8ctl run over `link`: opens port 0 as the connect sequence does (name, open, baud, data
 // bits, parity, stop bits), marks the link connected, runs the one transaction of `options` with

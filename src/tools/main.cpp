@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/PosixSerialSystem.h"
 #include "platform/TerminationSignals.h"
+#include "tools/BackupCommands.h"
 #include "tools/CommandLine.h"
 #include "tools/CommandRunner.h"
 #include "version/ProgramVersion.h"
@@ -29,5 +30,13 @@ int main(int argc, char** argv) {
   kv8::platform::PosixSerialSystem system;
   kv8::platform::RealClock clock;
   kv8::link::Link link(system, clock);
-  return kv8::tools::RunCommand(*parsed.options, link, clock, std::cout, std::cerr);
+  switch (parsed.options->command) {
+    case kv8::tools::CtlCommand::Backup:
+    case kv8::tools::CtlCommand::Diff:
+    case kv8::tools::CtlCommand::Restore:
+      return kv8::tools::RunParameterFileCommand(*parsed.options, link, clock, std::cout,
+                                                 std::cerr);
+    default:
+      return kv8::tools::RunCommand(*parsed.options, link, clock, std::cout, std::cerr);
+  }
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+
+#include "link/Link.h"
+#include "platform/Clock.h"
+#include "tools/CommandLine.h"
+
+namespace kv8::tools {
+
+// backup, diff and restore: the parameter file against the drive, with the window's file format
+// and operations. diff and restore read and check the file before the port opens, so a bad file
+// puts nothing on the line. Results go to `out`, messages and warnings to `err`. Returns the
+// exit status: kExitSuccess, kExitFailed (the port or the drive), kExitUsage (a bad file, or
+// another drive's file without --force), kExitDifferences.
+int RunParameterFileCommand(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+                            std::ostream& out, std::ostream& err);
+
+}  // namespace kv8::tools
