@@ -172,7 +172,7 @@ int Store(const Session& session, int variant) {
 // The error word is read last, so only its failure can be explained from the port's record.
 std::string ReadBackFailure(const Session& session, const drive::ParameterSetRead& readBack) {
   if (!readBack.errorWord.value) return session.LastFailure(readBack.errorWord.result);
-  return "the parameter block read got result " + ResultText(readBack.values.result);
+  return "the parameter block read failed (result " + ResultText(readBack.values.result) + ")";
 }
 
 int Restore(const Session& session, const backup::ParameterFile& file) {

@@ -92,6 +92,26 @@ const GoodCase kGoodCases[] = {
        EXPECT_EQ(o.first, 43);
        EXPECT_EQ(o.values, (std::vector<int32_t>{1, 0}));
      }},
+    {"backup /tmp/drive.toml",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Backup);
+       EXPECT_EQ(o.file, "/tmp/drive.toml");
+       EXPECT_FALSE(o.store);
+       EXPECT_FALSE(o.force);
+     }},
+    {"--node 3 diff drive.toml",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Diff);
+       EXPECT_EQ(o.file, "drive.toml");
+       EXPECT_EQ(o.node, 3);
+     }},
+    {"restore drive.toml --store --force",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Restore);
+       EXPECT_EQ(o.file, "drive.toml");
+       EXPECT_TRUE(o.store);
+       EXPECT_TRUE(o.force);
+     }},
     {"--stopbits 1 --stopbits 2 --parity even identity",  // the last one counts
      [](const CtlOptions& o) {
        EXPECT_EQ(o.stopBitsCode, 2);
@@ -159,6 +179,13 @@ const char* const kBadLines[] = {
     "--trace=yes identity",
     "--verbose identity",
     "-p /dev/ttyS0 identity",
+    "backup",
+    "restore a.toml b.toml",
+    "--store backup a.toml",  // restore's options only
+    "diff a.toml --force",
+    "identity --force",
+    "--trace restore a.toml",  // many transactions, no trace of one
+    "restore a.toml --store=yes",
 };
 
 class BadCommandLineTest : public ::testing::TestWithParam<const char*> {};

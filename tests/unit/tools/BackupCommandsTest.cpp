@@ -1,0 +1,130 @@
+#include "tools/BackupCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "platform/FakeSerial.h"
+#include "sim/SimulatedDrive.h"
+#include "tools/CommandRunner.h"
+#include "tools/ToolLine.h"
+
+namespace kv8::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Direction = sim::SimulatedDrive::Direction;
+
+// kv8ctl's file commands in virtual time against the in-process simulated drive, for what a
+// drive process cannot easily be made to do: fail one exchange in the middle of a command.
+class BackupCommandsTest : public ::testing::Test {
+ protected:
+  BackupCommandsTest() {
+    folder = fs::temp_directory_path() / ("kv8ctl-files-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder);
+  }
+  ~BackupCommandsTest() override { fs::remove_all(folder); }
+
+  int Run(const std::string& commandLine) {
+    out.str("");
+    err.str("");
+    std::istringstream in("--port /dev/ttyKV8 " + commandLine);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+      words.push_back(word);
+    const ParsedCommandLine parsed = ParseCommandLine(words);
+    EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
+    if (!parsed.options) return -1;
+    link::Link link(system, clock);
+    const int status = RunParameterFileCommand(*parsed.options, link, clock, out, err);
+    // As the process's end would: the next run opens the port again.
+    link.driver.ClosePort(kToolPort);
+    return status;
+  }
+
+  // The drive goes silent for the `nth` request (1 the first) of this function code to this
+  // register from now on.
+  void SilenceOnce(uint8_t function, uint16_t reg, int nth = 1) {
+    auto seen = std::make_shared<int>(0);
+    drive.SetMonitor([this, function, reg, nth, seen](
+                         Direction direction, std::span<const uint8_t> bytes, platform::Duration) {
+      if (direction != Direction::ToDrive || bytes[1] != function ||
+          (bytes[2] << 8 | bytes[3]) != reg || ++*seen != nth) {
+        return;
+      }
+      drive.SetFault({sim::FaultKind::Silent}, 1);
+    });
+  }
+
+  std::string File(const std::string& name) const { return (folder / name).string(); }
+
+  fs::path folder;
+  platform::VirtualClock clock;
+  platform::FakeSerialSystem system{clock};
+  platform::FakeLine& line = system.AddLine("/dev/ttyKV8");
+  sim::SimulatedDrive drive{clock, line};
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(BackupCommandsTest, ADriveThatDoesNotAnswerExitsOneAndSavesNothing) {
+  drive.SetFault({sim::FaultKind::Silent});
+  EXPECT_EQ(Run("backup " + File("a.toml")), kExitFailed);
+  EXPECT_NE(err.str().find("the identity read failed: no reply"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(File("a.toml")));
+
+  drive.ClearFaults();
+  drive.SetModelCode(99);
+  EXPECT_EQ(Run("backup " + File("a.toml")), kExitFailed);
+  EXPECT_NE(err.str().find("model code 99"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(File("a.toml")));
+}
+
+// Line failures are the drive's or the port's (exit 1), not differences the drive refused
+// (exit 3); a failed read-back never reports a write as done.
+TEST_F(BackupCommandsTest, AFailureOnTheLineDuringARestoreExitsOne) {
+  ASSERT_EQ(Run("backup " + File("a.toml")), kExitSuccess) << err.str();
+  drive.SetHolding(13, 700);
+  drive.SetHolding(14, 1700);
+
+  SilenceOnce(0x03, 0, 2);  // the read-back's block, after the compare's
+  EXPECT_EQ(Run("restore " + File("a.toml") + " --store"), kExitFailed);
+  EXPECT_EQ(out.str(),
+            "JogSpeed = 300: not known: the read-back failed\n"
+            "WorkSpeed = 1000: not known: the read-back failed\n");
+  EXPECT_NE(err.str().find("the read-back failed: the parameter block read failed (result 0x"),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("; what the drive kept is not known"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("not stored to flash"), std::string::npos) << err.str();
+
+  drive.SetHolding(13, 700);
+  drive.SetHolding(14, 1700);
+  SilenceOnce(0x06, 13);
+  EXPECT_EQ(Run("restore " + File("a.toml")), kExitFailed);
+  EXPECT_TRUE(out.str().starts_with("JogSpeed = 300: failed on the line (result 0x")) << out.str();
+  EXPECT_TRUE(out.str().ends_with("\nWorkSpeed = 1000: written\n")) << out.str();
+}
+
+// The pulse failed: the mode word still goes back as it was before the store.
+TEST_F(BackupCommandsTest, AFailedStoreGivesPcControlBack) {
+  drive.SetModelCode(17);
+  ASSERT_EQ(Run("backup " + File("a.toml")), kExitSuccess) << err.str();
+  SilenceOnce(0x06, 42);
+  EXPECT_EQ(Run("restore " + File("a.toml") + " --store"), kExitFailed);
+  EXPECT_NE(err.str().find("store to flash failed at the store pulse"), std::string::npos)
+      << err.str();
+  const std::vector<std::vector<uint8_t>> frames = drive.TakeReceivedFrames();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(std::vector<uint8_t>(frames.back().begin(), frames.back().begin() + 6),
+            (std::vector<uint8_t>{0x01, 0x06, 0x00, 0x29, 0x00, 0x00}));
+  EXPECT_EQ(drive.Holding(41), 0);
+}
+
+}  // namespace
+}  // namespace kv8::tools
