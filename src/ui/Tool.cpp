@@ -141,6 +141,8 @@ void Tool::SetLanguage(int32_t value) {
   connection.ShowStatus();
   parameterPanel.ShowEntryHints();
   trendWindow.ShowLanguage();
+  compareWindow.ShowLanguage();
+  parameterBackup.ShowLanguage();
 }
 
 void Tool::FormCreate() {
