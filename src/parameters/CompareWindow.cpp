@@ -58,6 +58,7 @@ void CompareWindow::Show(const std::string& path, const backup::ParameterFile& f
   comparison_ = backup::CompareWithFile(drive.header, drive.values, file);
   match_ = backup::MatchDrive(comparison_->header);
   report_.reset();
+  driveGone_ = false;
   // Every comparison asks anew: a confirmation was for the file it was given for.
   controls_.otherDriveBox.SetChecked(false);
   controls_.outsideBox.SetChecked(false);
@@ -69,6 +70,11 @@ void CompareWindow::Show(const std::string& path, const backup::ParameterFile& f
 
 void CompareWindow::ShowLanguage() {
   if (comparison_) ShowAll();
+}
+
+void CompareWindow::Disconnected() {
+  driveGone_ = true;
+  ShowWriteButton();
 }
 
 void CompareWindow::ShowAll() {
@@ -144,7 +150,7 @@ void CompareWindow::ShowOutcome() {
 }
 
 void CompareWindow::ShowWriteButton() {
-  const bool allowed = comparison_ && !report_ && Differences() > 0 &&
+  const bool allowed = comparison_ && !report_ && !driveGone_ && Differences() > 0 &&
                        backup::MayRestore(match_, controls_.otherDriveBox.Checked());
   controls_.writeButton.SetEnabled(allowed);
 }
@@ -182,7 +188,8 @@ void CompareWindow::CheckBox2Click() {
 
 void CompareWindow::Button1Click() {
   // The button is disabled then too; a click that was queued before it was must not restore.
-  if (!comparison_ || report_ || !backup::MayRestore(match_, controls_.otherDriveBox.Checked()))
+  if (!comparison_ || report_ || driveGone_ ||
+      !backup::MayRestore(match_, controls_.otherDriveBox.Checked()))
     return;
   std::vector<const drive::ParameterRow*> confirmed;
   if (controls_.outsideBox.Checked()) confirmed = backup::RowsToConfirm(comparison_->parameters);

@@ -42,6 +42,8 @@ class CompareWindow {
             const backup::DriveSet& drive);
   // After a language switch: everything the window wrote itself.
   void ShowLanguage();
+  // After "Disconnetti": the comparison was of that drive, so it is no longer written.
+  void Disconnected();
 
   void Button1Click();    // "Scrivi differenze"
   void CheckBox1Click();  // another model or variant confirmed
@@ -67,6 +69,7 @@ class CompareWindow {
   // After "Scrivi differenze": what became of each parameter written or skipped. The drive's
   // values are then no longer those compared, so the window offers no second restore.
   std::optional<backup::RestoreReport> report_;
+  bool driveGone_ = false;
 };
 
 }  // namespace kv8::parameters
