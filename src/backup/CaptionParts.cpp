@@ -1,5 +1,7 @@
 #include "backup/CaptionParts.h"
 
+#include "drive/ParameterCaptions.h"
+
 namespace kv8::backup {
 namespace {
 
@@ -25,6 +27,11 @@ CaptionParts SplitCaption(std::string_view panelText) {
   // Before a unit a dot ends an abbreviation ("Max err di ins.[imp]") and stays.
   return {.caption = Trimmed(text.substr(0, open)),
           .unit = Trimmed(text.substr(open + 1, text.size() - open - 2))};
+}
+
+std::string_view PanelCaption(const drive::ParameterRow& row, TextLanguage language) {
+  const drive::ParameterCaption& caption = drive::ParameterCaptionOfName(row.name);
+  return language == TextLanguage::Italian ? caption.italian : caption.english;
 }
 
 }  // namespace kv8::backup

@@ -97,11 +97,6 @@ void AppendLine(std::string& out, std::string_view statement, std::string_view c
   out += '\n';
 }
 
-std::string_view CaptionText(const drive::ParameterRow& row, TextLanguage language) {
-  const drive::ParameterCaption& caption = drive::ParameterCaptionOfName(row.name);
-  return language == TextLanguage::Italian ? caption.italian : caption.english;
-}
-
 }  // namespace
 
 std::string ParameterFileText(const ParameterFile& file, TextLanguage language,
@@ -127,10 +122,10 @@ std::string ParameterFileText(const ParameterFile& file, TextLanguage language,
   const std::vector<const drive::ParameterRow*> rows = FileParameters();
   size_t unitWidth = 0;
   for (const drive::ParameterRow* row : rows) {
-    unitWidth = std::max(unitWidth, DisplayWidth(SplitCaption(CaptionText(*row, language)).unit));
+    unitWidth = std::max(unitWidth, DisplayWidth(SplitCaption(PanelCaption(*row, language)).unit));
   }
   for (const drive::ParameterRow* row : rows) {
-    const CaptionParts parts = SplitCaption(CaptionText(*row, language));
+    const CaptionParts parts = SplitCaption(PanelCaption(*row, language));
     std::string statement(row->name);
     statement += " = " + Decimal(file.parameters.At(*row));
     AppendLine(out, statement,

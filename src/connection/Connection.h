@@ -49,7 +49,7 @@ class Connection {
   // parameter panel.
   std::function<void()> ReadParameters;
   // Drops what the motion commands hold for the drive, so that nothing of this session goes out
-  // in the next one; bound by the tool to the motion commands.
+  // in the next one, and the compare window no longer writes; bound by the tool to both.
   std::function<void()> Disconnected;
   // Runs first on "Disconnetti", while the port still carries: the poll cycle takes the drive out
   // of test mode.

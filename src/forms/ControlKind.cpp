@@ -6,7 +6,7 @@
 namespace kv8::forms {
 namespace {
 
-constexpr std::array<std::pair<ControlKind, std::string_view>, 22> kKindNames{{
+constexpr std::array<std::pair<ControlKind, std::string_view>, 23> kKindNames{{
     {ControlKind::Form, "Form"},
     {ControlKind::Label, "Label"},
     {ControlKind::Edit, "Edit"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<ControlKind, std::string_view>, 22> kKindNames{{
     {ControlKind::SaveDialog, "SaveDialog"},
     {ControlKind::Timer, "Timer"},
     {ControlKind::Chart, "Chart"},
+    {ControlKind::StringGrid, "StringGrid"},
 }};
 
 }  // namespace

@@ -28,6 +28,9 @@ enum class ControlKind {
   SaveDialog,
   Timer,
   Chart,  // the trend's plot
+  // A read-only table: its Lines are the rows, the first the column titles, cells separated by a
+  // tab.
+  StringGrid,
 };
 
 std::string_view ControlKindName(ControlKind kind);

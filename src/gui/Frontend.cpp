@@ -23,6 +23,7 @@ constexpr Arrangement kArrangements[] = {
     {"Form1", ArrangeMainWindow},
     {"Form2", ArrangeLogWindow},
     {"Form3", ArrangeTrendWindow},
+    {"Form4", ArrangeCompareWindow},
 };
 
 // How long the end waits for the tool thread to leave its loop. The tool's close handler makes at

@@ -44,6 +44,27 @@ struct LanguageMessages {
   std::string MsgTrendResume;
   std::string MsgTrendAll;
   std::string MsgTrendExported;
+  // The parameter file: why "Salva su file" or "Confronta file" did nothing, and the saved file
+  // (both followed by the path).
+  std::string MsgBackupNoDrive;
+  std::string MsgBackupReadFailed;
+  std::string MsgBackupSaved;
+  std::string MsgBackupNotSaved;
+  // The compare window: its file line, its grid's column titles (separated by tabs), the marks of
+  // a row, whether anything differs, what became of each parameter written and the count
+  // written (%1 of %2).
+  std::string MsgCompareFile;
+  std::string MsgCompareColumns;
+  std::string MsgCompareDiffers;
+  std::string MsgCompareOutside;
+  std::string MsgCompareSame;
+  std::string MsgCompareDifferent;
+  std::string MsgRestoreWritten;
+  std::string MsgRestoreRefused;
+  std::string MsgRestoreFailed;
+  std::string MsgRestoreSkipped;
+  std::string MsgRestoreUnknown;
+  std::string MsgRestoreSummary;
 };
 
 // The caption language (1 Italian, 2 English) and the message texts of that language; read by

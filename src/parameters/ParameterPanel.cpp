@@ -52,8 +52,11 @@ void ParameterPanel::Bind(forms::Application& application) {
 }
 
 void ParameterPanel::ReadParameters() {
+  ShowParameterSet(drive::ReadParameterSet(link_.transactions));
+}
+
+void ParameterPanel::ShowParameterSet(const drive::ParameterSetRead& read) {
   // After a failed read the mirror keeps its values, and the error word its own.
-  const drive::ParameterSetRead read = drive::ReadParameterSet(link_.transactions);
   if (read.values.value) drive::UpdateParameterMirror(state_, *read.values.value);
   if (read.errorWord.value) state_.ParameterErrorWord = *read.errorWord.value;
   ShowValues();

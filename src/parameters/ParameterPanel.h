@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "drive/DriveReads.h"
 #include "drive/ParameterState.h"
 #include "drive/ParameterTable.h"
 #include "drive/StatusBlock.h"
@@ -32,6 +33,8 @@ class ParameterPanel {
   // The block read of registers 0 to 44, the error word, and every value, limit and soft limit
   // shown. A failed read keeps the previous values.
   void ReadParameters();
+  // What a read of the set by someone else brought, taken and shown as the panel's own read.
+  void ShowParameterSet(const drive::ParameterSetRead& read);
   // Input registers 8 and 9; a failed read keeps the previous word.
   void ReadParameterErrorWord();
   // The value caption of the parameter whose first register is `reg`, from the mirror; after

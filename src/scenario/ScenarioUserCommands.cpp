@@ -133,6 +133,15 @@ void ScenarioExecution::ErrorBox(const Args& args) {
 
 void ScenarioExecution::File(const Args& args) {
   const std::filesystem::path path = world_.ResolvePath(Arg(args, 0, "path").text);
+  std::filesystem::create_directories(path.parent_path());
+  // `text "…"` writes the string as it stands, escapes resolved: a text file to read.
+  if (Arg(args, 1, "hex, repeat or text").text == "text") {
+    const std::string& text = Arg(args, 2, "text").text;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) Fail("cannot write " + Quoted(path.string()));
+    return;
+  }
   // `repeat N` writes the bytes N times over: a file too large to spell out.
   int64_t times = 1;
   size_t at = 1;
@@ -144,7 +153,6 @@ void ScenarioExecution::File(const Args& args) {
   if (Arg(args, at, "hex").text != "hex") Fail("expected file \"path\" [repeat N] hex \"bytes\"");
   const std::vector<uint8_t> bytes =
       ParseHexBytes(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
-  std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int64_t i = 0; i < times; ++i) {
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -125,6 +125,8 @@ constexpr CaptionRow kCaptions[] = {
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
     {"Button302", "Grafico", "Trend"},
+    {"Button303", "Salva su file", "Save to file"},
+    {"Button304", "Confronta file", "Compare with file"},
     {"SpeedButton37", "Carica default", "Load Default"},
     {"Label303", "Comando di salvataggio inviato al drive", "Store command sent to the drive"},
     {"Label304", "Salvataggio non riuscito: errore di comunicazione",
@@ -172,6 +174,7 @@ constexpr CaptionRow kCaptions[] = {
 constexpr CaptionRow kWindowTitles[] = {
     {"Form2", "Monitor messaggi", "Message monitor"},
     {"Form3", "Grafico", "Trend"},
+    {"Form4", "Confronto parametri", "Parameter comparison"},
 };
 
 constexpr CaptionRow kOtherWindowCaptions[] = {
@@ -193,6 +196,15 @@ constexpr CaptionRow kOtherWindowCaptions[] = {
     {"Form3.SpeedButton3", "Esporta CSV", "Export CSV"},
     {"Form3.SpeedButton4", "CSV della vista", "CSV of the view"},
     {"Form3.SpeedButton5", "Esporta PNG", "Export PNG"},
+    // The compare window; its file line, grid and notes follow the language through messages.
+    {"Form4.CheckBox1", "Scrivi su questo drive un file di un altro modello o variante",
+     "Write a file of another model or variant to this drive"},
+    {"Form4.CheckBox2", "Scrivi anche i valori fuori dai limiti",
+     "Also write the values outside the limits"},
+    {"Form4.Button1", "Scrivi differenze", "Write differences"},
+    {"Form4.Label3",
+     "Nulla viene salvato in flash: per conservare i valori usare \"Salva Parametri\"",
+     "Nothing is stored to flash: \"Salva Parametri\" (Save parameters) does that"},
 };
 
 const MessageRow kMessages[] = {
@@ -243,6 +255,35 @@ const MessageRow kMessages[] = {
     {&LanguageMessages::MsgTrendResume, "MsgTrendResume", "Riprendi", "Resume"},
     {&LanguageMessages::MsgTrendAll, "MsgTrendAll", "tutto", "all"},
     {&LanguageMessages::MsgTrendExported, "MsgTrendExported", "Esportato:", "Exported:"},
+    {&LanguageMessages::MsgBackupNoDrive, "MsgBackupNoDrive", "Nessun drive collegato",
+     "No drive connected"},
+    {&LanguageMessages::MsgBackupReadFailed, "MsgBackupReadFailed",
+     "Lettura dei parametri dal drive non riuscita",
+     "Reading the parameters from the drive failed"},
+    {&LanguageMessages::MsgBackupSaved, "MsgBackupSaved", "Parametri salvati in",
+     "Parameters saved to"},
+    {&LanguageMessages::MsgBackupNotSaved, "MsgBackupNotSaved",
+     "File non salvato, il file precedente resta com'era:",
+     "File not saved, the previous file is left as it was:"},
+    {&LanguageMessages::MsgCompareFile, "MsgCompareFile", "File:", "File:"},
+    {&LanguageMessages::MsgCompareColumns, "MsgCompareColumns",
+     "Parametro\tNome\tDrive\tFile\tMin\tMax\tUnità\tDifferenze\tEsito",
+     "Parameter\tName\tDrive\tFile\tMin\tMax\tUnit\tDifferences\tResult"},
+    {&LanguageMessages::MsgCompareDiffers, "MsgCompareDiffers", "diverso", "differs"},
+    {&LanguageMessages::MsgCompareOutside, "MsgCompareOutside", "fuori limiti", "outside limits"},
+    {&LanguageMessages::MsgCompareSame, "MsgCompareSame", "Nessuna differenza", "No differences"},
+    {&LanguageMessages::MsgCompareDifferent, "MsgCompareDifferent",
+     "Parametri diversi:", "Parameters that differ:"},
+    {&LanguageMessages::MsgRestoreWritten, "MsgRestoreWritten", "scritto", "written"},
+    {&LanguageMessages::MsgRestoreRefused, "MsgRestoreRefused", "rifiutato dal drive",
+     "refused by the drive"},
+    {&LanguageMessages::MsgRestoreFailed, "MsgRestoreFailed", "errore di comunicazione",
+     "failed on the line"},
+    {&LanguageMessages::MsgRestoreSkipped, "MsgRestoreSkipped", "saltato", "skipped"},
+    {&LanguageMessages::MsgRestoreUnknown, "MsgRestoreUnknown", "rilettura non riuscita",
+     "read-back failed"},
+    {&LanguageMessages::MsgRestoreSummary, "MsgRestoreSummary", "Scritti %1 di %2",
+     "Written: %1 of %2"},
 };
 
 }  // namespace

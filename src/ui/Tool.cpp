@@ -60,7 +60,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     if (drive::UpdateParameterMirror(parameterState, reg, value) != nullptr)
       parameterPanel.ShowValue(reg);
   };
-  connection.Disconnected = [this] { motionCommands.Disconnected(); };
+  connection.Disconnected = [this] {
+    motionCommands.Disconnected();
+    compareWindow.Disconnected();
+  };
   navigation.OperatingPanelLeft = [this] { motionCommands.OperatingPanelLeft(); };
   link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
   link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
@@ -141,6 +144,8 @@ void Tool::SetLanguage(int32_t value) {
   connection.ShowStatus();
   parameterPanel.ShowEntryHints();
   trendWindow.ShowLanguage();
+  compareWindow.ShowLanguage();
+  parameterBackup.ShowLanguage();
 }
 
 void Tool::FormCreate() {

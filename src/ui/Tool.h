@@ -30,6 +30,8 @@
 #include "operation/PositionProgram.h"
 #include "operation/ProgramState.h"
 #include "operation/TrendRecorder.h"
+#include "parameters/CompareWindow.h"
+#include "parameters/ParameterBackup.h"
 #include "parameters/ParameterPanel.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -116,6 +118,9 @@ class Tool {
   diagnostics::EncoderTest encoderTest;
   operation::TrendRecorder trendRecorder{trendHistory, platform.clock};
   ui::TrendWindow trendWindow{application, trendHistory, language};
+  parameters::CompareWindow compareWindow{application, link, parameterPanel, language};
+  parameters::ParameterBackup parameterBackup{application, link, parameterPanel, compareWindow,
+                                              language};
 
   forms::ToolLoop loop;
 

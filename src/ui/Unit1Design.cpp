@@ -44,6 +44,8 @@ constexpr ControlDesign kControls[] = {
     {"OpenDialog1", K::OpenDialog, "", "", kShown},
     {"SaveDialog1", K::SaveDialog, "", "", kShown},
     {"OpenDialog2", K::OpenDialog, "", "", kShown},
+    {"SaveDialog2", K::SaveDialog, "", "", kShown},  // a parameter file to write
+    {"OpenDialog3", K::OpenDialog, "", "", kShown},  // a parameter file to compare
 
     // Work panel: serial configuration.
     {"ConfigurazioneSeriale", K::Panel, "", "", kShown},
@@ -248,6 +250,11 @@ constexpr ControlDesign kControls[] = {
     {"PageControl1", K::PageControl, "Parametri", "", kShown},
     // Opens the trend window, to watch the curves while tuning.
     {"Button302", K::Button, "Parametri", "Grafico", kShown},
+    // The parameter file: the drive's set saved, or a file compared with it (Form4); under them
+    // the outcome of the last one.
+    {"Button303", K::Button, "Parametri", "Salva su file", kShown},
+    {"Button304", K::Button, "Parametri", "Confronta file", kShown},
+    {"Label336", K::Label, "Parametri", "", kHidden},
     {"TabSheet1", K::TabSheet, "PageControl1", "Parametri", kShown},
     {"GroupBox19", K::GroupBox, "TabSheet1", "", kShown},
     {"Label19", K::Label, "GroupBox19", ParameterCaptionOfControl("Label19").italian, kShown},
@@ -503,6 +510,8 @@ constexpr DialogDesign kDialogs[] = {
     {"OpenDialog1", ".prg", "*.prg", ".prg|*.prg", "c:", true, false},
     {"SaveDialog1", "prg", "", ".prg|*.prg", "c:", false, true},
     {"OpenDialog2", ".bin", "*.bin", ".bin|*.bin", "", true, false},
+    {"SaveDialog2", "toml", "", "TOML|*.toml", "", false, true},
+    {"OpenDialog3", "toml", "", "TOML|*.toml", "", true, false},
 };
 
 constexpr PageDesign kPages[] = {

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 
 namespace kv8::ui {
 
@@ -10,6 +11,7 @@ void DeclareWindows(forms::Application& application) {
   DeclareForm1(application.AddForm(std::string(kForm1Name)));
   DeclareForm2(application.AddForm(std::string(kForm2Name)));
   DeclareForm3(application.AddForm(std::string(kForm3Name)));
+  DeclareForm4(application.AddForm(std::string(kForm4Name)));
 }
 
 }  // namespace kv8::ui

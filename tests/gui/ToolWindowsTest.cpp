@@ -17,6 +17,7 @@
 
 #include "gui/Frontend.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/ToolFixture.h"
 #include "gui/widgets/CategoryHeader.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -28,34 +29,8 @@
 namespace kv8::gui::testing {
 namespace {
 
-// The tool itself behind its windows, on a machine without serial ports: what the user sees at
-// start and what the first clicks do, through the widgets alone.
-class ToolWindowsTest : public ::testing::Test {
- protected:
-  ToolWindowsTest() {
-    TheApplication();
-    tool.Start();
-    frontend = std::make_unique<Frontend>(tool.application, tool.loop);
-    frontend->Start();
-    tool.loop.RunOnThread();
-  }
-
-  template <typename W = QWidget>
-  W* Find(std::string_view name) const {
-    return qobject_cast<W*>(frontend->Find("Form1", name));
-  }
-
-  static platform::PosixPortRoots NoPorts(const QTemporaryDir& folder) {
-    return platform::PosixPortRoots::AllIn(folder.path().toStdString());
-  }
-
-  QTemporaryDir empty;
-  platform::RealClock clock;
-  platform::PosixSerialSystem serial{NoPorts(empty)};
-  platform::FixedHostInfo host{std::string("WORKSHOP-PC")};
-  ui::Tool tool{{clock, serial, host}};
-  std::unique_ptr<Frontend> frontend;
-};
+// What the user sees at start and what the first clicks do, through the widgets alone.
+using ToolWindowsTest = ToolFixture;
 
 TEST_F(ToolWindowsTest, StartsInItalianOnTheSerialPanelWithTheConventionalPorts) {
   QMainWindow& window = frontend->MainWindow();

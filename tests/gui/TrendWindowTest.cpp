@@ -12,6 +12,7 @@
 
 #include "gui/Frontend.h"
 #include "gui/GuiTestSupport.h"
+#include "gui/ToolFixture.h"
 #include "gui/widgets/TrendPlot.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -24,16 +25,8 @@ namespace {
 
 // The tool behind its windows, without a drive: the test fills the tool's trend history on the
 // tool thread, as the operating cycle would, and watches the trend window through its widgets.
-class TrendWindowTest : public ::testing::Test {
+class TrendWindowTest : public ToolFixture {
  protected:
-  TrendWindowTest() {
-    TheApplication();
-    tool.Start();
-    frontend = std::make_unique<Frontend>(tool.application, tool.loop);
-    frontend->Start();
-    tool.loop.RunOnThread();
-  }
-
   TrendPlot* Plot() const { return qobject_cast<TrendPlot*>(frontend->Find("Form3", "Chart1")); }
 
   // Samples every 25 ms; position counts up, speed is its index times ten.
@@ -61,12 +54,6 @@ class TrendWindowTest : public ::testing::Test {
   }
 
   QTemporaryDir folder;
-  QTemporaryDir empty;
-  platform::RealClock clock;
-  platform::PosixSerialSystem serial{platform::PosixPortRoots::AllIn(empty.path().toStdString())};
-  platform::FixedHostInfo host{std::string("WORKSHOP-PC")};
-  ui::Tool tool{{clock, serial, host}};
-  std::unique_ptr<Frontend> frontend;
 };
 
 TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {

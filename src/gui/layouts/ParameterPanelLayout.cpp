@@ -146,12 +146,18 @@ void ArrangeParameterPanel(LayoutKit& kit) {
   if (QVBoxLayout* panel = kit.Column("Parametri")) {
     panel->setContentsMargins(0, 0, 0, 0);
     if (QWidget* pages = kit.Take("PageControl1")) panel->addWidget(pages);
-    if (QWidget* trend = kit.Take("Button302")) {
-      auto* line = new QHBoxLayout;
+    // Under the pages: the parameter file's outcome, its two buttons and the trend.
+    auto* line = new QHBoxLayout;
+    if (auto* outcome = kit.Widget<QLabel>("Label336")) {
+      outcome->setWordWrap(true);
+      line->addWidget(kit.Take("Label336"), 1);
+    } else {
       line->addStretch(1);
-      line->addWidget(trend);
-      panel->addLayout(line);
     }
+    for (std::string_view name : {"Button303", "Button304", "Button302"}) {
+      if (QWidget* button = kit.Take(name)) line->addWidget(button);
+    }
+    panel->addLayout(line);
   }
   QHBoxLayout* columns = kit.Line("TabSheet1");
   if (columns == nullptr) return;

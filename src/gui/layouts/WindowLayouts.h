@@ -10,6 +10,8 @@ void ArrangeMainWindow(LayoutKit& kit);
 void ArrangeLogWindow(LayoutKit& kit);
 // The trend window: the plot, the series and the plot's buttons.
 void ArrangeTrendWindow(LayoutKit& kit);
+// The compare window: the file, the drive differences, the grid and the restore.
+void ArrangeCompareWindow(LayoutKit& kit);
 
 // The work panels of the main window, one each.
 void ArrangeSerialPanel(LayoutKit& kit);

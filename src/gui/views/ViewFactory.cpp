@@ -3,6 +3,7 @@
 #include "gui/views/ButtonViews.h"
 #include "gui/views/ContainerViews.h"
 #include "gui/views/DialogViews.h"
+#include "gui/views/GridView.h"
 #include "gui/views/IndicatorViews.h"
 #include "gui/views/TextViews.h"
 #include "gui/views/TrendPlotView.h"
@@ -46,6 +47,7 @@ constexpr KindRow kViews[] = {
     {ControlKind::SaveDialog, Make<FileDialogView>},
     {ControlKind::Timer, Make<ComponentView>},
     {ControlKind::Chart, Make<TrendPlotView>},
+    {ControlKind::StringGrid, Make<GridView>},
 };
 
 }  // namespace

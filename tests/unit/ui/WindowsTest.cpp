@@ -8,6 +8,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit4.h"
 #include "ui/Windows.h"
 
 namespace kv8::ui {
@@ -27,7 +28,7 @@ class WindowsTest : public ::testing::Test {
 };
 
 TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
-  for (auto design : {Form1Design(), Form2Design(), Form3Design()}) {
+  for (auto design : {Form1Design(), Form2Design(), Form3Design(), Form4Design()}) {
     std::set<std::string_view> names;
     for (const auto& row : design) {
       EXPECT_TRUE(names.insert(row.name).second) << row.name << " declared twice";
@@ -37,6 +38,7 @@ TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
   EXPECT_EQ(app.GetForm("Form1").Controls().size(), Form1Design().size() + 1);
   EXPECT_EQ(app.GetForm("Form2").Controls().size(), Form2Design().size() + 1);
   EXPECT_EQ(app.GetForm("Form3").Controls().size(), Form3Design().size() + 1);
+  EXPECT_EQ(app.GetForm("Form4").Controls().size(), Form4Design().size() + 1);
 }
 
 TEST_F(WindowsTest, ParentsAreContainersOfTheRightKind) {
