@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "SampleFile.h"
-#include "drive/RegisterDecoders.h"
-#include "link/Link.h"
-#include "platform/FakeSerial.h"
-#include "sim/SimulatedDrive.h"
+#include "unit/drive/SimulatedDriveBench.h"
 
 namespace kv8::backup {
 namespace {
@@ -26,15 +23,9 @@ constexpr uint8_t kReadInput = 0x04;
 
 // A restore against the in-process simulated drive: the file is the drive's own set with a few
 // values changed, so exactly those differ.
-class RestoreRunTest : public ::testing::Test {
+class RestoreRunTest : public ::testing::Test, public drive::testsupport::SimulatedDriveBench {
  protected:
   RestoreRunTest() {
-    link.driver.SetPortName("SIM", 0);
-    link.driver.OpenPort(0);
-    link.driver.SetBaudRate(9600, 0);
-    link.driver.SetParity(2, 0);
-    link.transactions.MarkConnected();
-    link.transactions.SetNodeId(1);
     const DriveSetRead read = ReadDriveSet(link.transactions);
     file.drive = read.set->header;
     file.parameters = read.set->values;
@@ -50,12 +41,7 @@ class RestoreRunTest : public ::testing::Test {
     return RunRestore(link.transactions, comparison.parameters, confirmed);
   }
 
-  int32_t Held(std::string_view name) {
-    const drive::ParameterRow& row = Row(name);
-    const auto reg = static_cast<uint16_t>(row.reg);
-    if (row.width == drive::ParameterWidth::Word16) return drive.Holding(reg);
-    return drive::JoinLong({.high = drive.Holding(reg), .low = drive.Holding(reg + 1)});
-  }
+  int32_t Held(std::string_view name) { return SimulatedDriveBench::Held(Row(name)); }
 
   // Each frame the drive received: its function code and (first) register.
   std::vector<std::pair<int, int>> Requests() {
@@ -65,11 +51,6 @@ class RestoreRunTest : public ::testing::Test {
     return requests;
   }
 
-  platform::VirtualClock clock;
-  platform::FakeSerialSystem system{clock};
-  platform::FakeLine& line = system.AddLine("SIM");
-  sim::SimulatedDrive drive{clock, line};
-  link::Link link{system, clock};
   ParameterFile file;
   Comparison comparison;
 };

@@ -9,10 +9,7 @@
 #include "drive/ParameterMirror.h"
 #include "drive/ParameterState.h"
 #include "drive/ParameterWrite.h"
-#include "drive/RegisterDecoders.h"
-#include "link/Link.h"
-#include "platform/FakeSerial.h"
-#include "sim/SimulatedDrive.h"
+#include "unit/drive/SimulatedDriveBench.h"
 
 namespace kv8::drive {
 namespace {
@@ -25,33 +22,15 @@ const ParameterRow& Row(std::string_view name) {
 
 // The parameter set read, changed and read back by name with nothing but a link, its parameter
 // state and the simulated drive: no panel, no form model. The way a backup and a restore go.
-class ParameterSetWithoutPanelTest : public ::testing::Test {
+class ParameterSetWithoutPanelTest : public ::testing::Test,
+                                     public testsupport::SimulatedDriveBench {
  protected:
   ParameterSetWithoutPanelTest() {
-    link.driver.SetPortName("SIM", 0);
-    link.driver.OpenPort(0);
-    // The simulated drive listens at 9600 8E1.
-    link.driver.SetBaudRate(9600, 0);
-    link.driver.SetParity(2, 0);
-    link.transactions.MarkConnected();
-    link.transactions.SetNodeId(1);
     link.transactions.UpdateParameterMirror = [this](int32_t reg, int32_t value) {
       UpdateParameterMirror(state, reg, value);
     };
   }
 
-  // A parameter as the drive holds it.
-  int32_t Held(const ParameterRow& row) {
-    const auto reg = static_cast<uint16_t>(row.reg);
-    if (row.width == ParameterWidth::Word16) return drive.Holding(reg);
-    return JoinLong({.high = drive.Holding(reg), .low = drive.Holding(reg + 1)});
-  }
-
-  platform::VirtualClock clock;
-  platform::FakeSerialSystem system{clock};
-  platform::FakeLine& line = system.AddLine("SIM");
-  sim::SimulatedDrive drive{clock, line};
-  link::Link link{system, clock};
   ParameterState state;
 };
 
