@@ -211,7 +211,9 @@ void TrendPlot::Rebuild() {
       axis->setLabel(QString::fromStdString(series[s].unit));
     }
     QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-    graph->setPen(QPen(kSeriesColors[s % std::size(kSeriesColors)], 1.5));
+    // One pixel wide: a wider pen makes Qt stroke every point of a long history (seconds per
+    // frame over 150 000 samples), where a thin one lets QCustomPlot draw a few per pixel.
+    graph->setPen(QPen(kSeriesColors[s % std::size(kSeriesColors)], 1));
     graphs_[s] = graph;
   }
   plot_->yAxis->setVisible(!axes.empty() || shown_.empty());
