@@ -28,7 +28,8 @@ class Samples {
     values_.push_back(std::chrono::duration<double, std::milli>(sample).count());
   }
   static void PrintHeader() {
-    std::printf("%-44s %8s %9s %9s %9s\n", "", "samples", "p50 ms", "p99 ms", "max ms");
+    std::printf("%-44s %8s %9s %9s %9s %9s\n", "", "samples", "p50 ms", "p95 ms", "p99 ms",
+                "max ms");
   }
   void Print(const char* what) {
     std::lock_guard lock(mutex_);
@@ -40,8 +41,8 @@ class Samples {
     auto at = [&](double quantile) {
       return values_[std::min(values_.size() - 1, static_cast<size_t>(quantile * values_.size()))];
     };
-    std::printf("%-44s %8zu %9.2f %9.2f %9.2f\n", what, values_.size(), at(0.50), at(0.99),
-                values_.back());
+    std::printf("%-44s %8zu %9.2f %9.2f %9.2f %9.2f\n", what, values_.size(), at(0.50), at(0.95),
+                at(0.99), values_.back());
   }
 
  private:

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <iterator>
 #include <memory>
 #include <thread>
 
+#include "ThreadCpu.h"
 #include "forms/UiEvent.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using namespace kv8;
+using bench::ThreadCpuMs;
 
 constexpr double kBaudRate = 9600;
 constexpr double kBitsPerCharacter = 11;  // start, 8 data, even parity, stop
@@ -59,12 +60,6 @@ double ProtocolMinimumMs() {
   for (const Exchange& exchange : kTickExchanges)
     total += std::max(kFixedWaitMs, exchange.WireMs());
   return total;
-}
-
-double ThreadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The drive served on its own thread, the tool on the benchmark's thread, connected, with the

@@ -33,6 +33,8 @@ class Control {
     std::function<void(bool& canClose)> onCanClose;
     // A window is being closed by the user; it is hidden after the handler.
     std::function<void()> onClose;
+    // The front end wrote the file a plot's `filename` named, or could not.
+    std::function<void(const std::string& path, bool written)> onFileWritten;
   };
   using AcceptContinuation = std::function<void(const std::string& path)>;
   using CancelContinuation = std::function<void()>;

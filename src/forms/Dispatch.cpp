@@ -181,6 +181,10 @@ DispatchResult Apply(Application& app, Control& control, const UiEvent& event) {
       Run(control.handlers.onClose);
       control.SetVisible(false);
       return {};
+    case UiEventKind::FileWritten:
+      if (kind != ControlKind::Chart) return NotApplied(control, "not a plot");
+      if (control.handlers.onFileWritten) control.handlers.onFileWritten(event.text, event.on);
+      return {};
     case UiEventKind::ErrorBoxClose:
       break;
   }

@@ -30,7 +30,7 @@ namespace kv8::forms {
   X(Max, "max", max_)                                                                            \
   X(Glyph, "glyph", glyph_) /* the name of a button's or image's picture */                      \
   X(Hint, "hint", hint_)                                                                         \
-  X(Lines, "lines", lines_) /* a memo's whole content (set or cleared) */                        \
+  X(Lines, "lines", lines_) /* a memo's whole content (set or cleared); a plot's legend */       \
   X(NumbersOnly, "numbersonly", numbersOnly_)                                                    \
   X(ReadOnly, "readonly", readOnly_)                                                             \
   X(MaxLength, "maxlength", maxLength_)                                                          \

@@ -14,7 +14,7 @@ UiEvent Make(UiEventKind kind, std::string control, std::string text = {}) {
   return event;
 }
 
-constexpr std::array<std::pair<UiEventKind, std::string_view>, 16> kKindNames{{
+constexpr std::array<std::pair<UiEventKind, std::string_view>, 17> kKindNames{{
     {UiEventKind::Click, "click"},
     {UiEventKind::MouseDown, "press"},
     {UiEventKind::MouseUp, "release"},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<UiEventKind, std::string_view>, 16> kKindNames{{
     {UiEventKind::ErrorBoxClose, "errorbox close"},
     {UiEventKind::CloseWindow, "close"},
     {UiEventKind::DropDown, "dropdown"},
+    {UiEventKind::FileWritten, "written"},
 }};
 
 }  // namespace
@@ -107,6 +108,12 @@ UiEvent UiEvent::CloseWindow(std::string form) {
 
 UiEvent UiEvent::DropDown(std::string control) {
   return Make(UiEventKind::DropDown, std::move(control));
+}
+
+UiEvent UiEvent::FileWritten(std::string control, std::string path, bool written) {
+  UiEvent event = Make(UiEventKind::FileWritten, std::move(control), std::move(path));
+  event.on = written;
+  return event;
 }
 
 std::string_view UiEventKindName(UiEventKind kind) {

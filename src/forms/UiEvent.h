@@ -24,6 +24,8 @@ enum class UiEventKind {
   ErrorBoxClose,  // the user closes the error box shown on top
   CloseWindow,    // the user closes the window `control` by its close box
   DropDown,       // the user opens the combo box's list
+  FileWritten,    // the front end wrote the file the control's `filename` named (`on`), or could
+                  // not; `text` is its path
 };
 
 struct UiEvent {
@@ -51,6 +53,7 @@ struct UiEvent {
   static UiEvent ErrorBoxClose();
   static UiEvent CloseWindow(std::string form);
   static UiEvent DropDown(std::string control);
+  static UiEvent FileWritten(std::string control, std::string path, bool written);
 };
 
 inline constexpr char kEnterKey = 13;

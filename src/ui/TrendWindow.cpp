@@ -83,6 +83,9 @@ TrendWindow::TrendWindow(forms::Application& application, trend::TrendHistory& h
       language_(language),
       publisher_(history, controls_.plot, application.Changes()) {
   forms::BindHandlers<TrendWindow>(application, *this, kBindings);
+  controls_.plot.handlers.onFileWritten = [this](const std::string& path, bool written) {
+    PngWritten(path, written);
+  };
   ShowSeries();
   ShowRange();
   ShowPause();
@@ -94,6 +97,7 @@ void TrendWindow::ShowLanguage() {
   range.SetItems({"10 s", "60 s", "10 min", language_.messages.MsgTrendAll});
   range.SetItemIndex(chosen);
   ShowPause();
+  ShowSeries();
 }
 
 void TrendWindow::Button301Click() {
@@ -147,13 +151,28 @@ void TrendWindow::SpeedButton5Click() {
   });
 }
 
+void TrendWindow::PngWritten(const std::string& path, bool written) {
+  const std::string& note =
+      written ? language_.messages.MsgTrendExported : language_.messages.MsgLogWriteError;
+  controls_.exportNote.SetCaption(note + " " + path);
+  // Asked for once: the same name chosen again is written again, and a front end that attaches
+  // later does not write it anew.
+  controls_.plot.SetFileName("");
+}
+
 void TrendWindow::ShowSeries() {
   const std::vector<trend::SeriesInfo> series = history_.Series();
   std::vector<std::string> shown;
+  // The legend names the shown series as their boxes do: in the caption language, with units.
+  std::vector<std::string> captions;
   for (size_t i = 0; i < controls_.seriesBoxes.size() && i < series.size(); ++i) {
-    if (controls_.seriesBoxes[i].get().Checked()) shown.push_back(series[i].name);
+    const forms::Control& box = controls_.seriesBoxes[i];
+    if (!box.Checked()) continue;
+    shown.push_back(series[i].name);
+    captions.push_back(box.Text());
   }
   controls_.plot.SetItems(std::move(shown));
+  controls_.plot.SetLines(std::move(captions));
 }
 
 void TrendWindow::ShowRange() {

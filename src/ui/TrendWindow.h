@@ -51,13 +51,15 @@ class TrendWindow {
   void SpeedButton2Click();  // clear
   void SpeedButton3Click();  // CSV of the whole history
   void SpeedButton4Click();  // CSV of the range the view shows
-  void SpeedButton5Click();  // PNG of the view, written by the front end
+  // PNG of the view, written by the front end, which says how that went.
+  void SpeedButton5Click();
 
  private:
   void Open();
   void ShowSeries();
   void ShowRange();
   void ShowPause();
+  void PngWritten(const std::string& path, bool written);
   void ExportCsv(const std::string& path, double from, double to);
   // The range the user's view shows, as the plot's text says; else the chosen range up to the
   // newest sample.

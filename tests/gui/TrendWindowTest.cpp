@@ -130,5 +130,83 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   EXPECT_EQ(OnToolThread(tool.loop, [this] { return tool.trendWindow.WindowOpen(); }), false);
 }
 
+// Following, every unit's axis spans its curves in the shown range, with room to spare: the
+// position climbs past where the axis stood, the speed falls below zero.
+TEST_F(TrendWindowTest, FollowingTheAxesKeepEveryCurveInside) {
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  AddSamples(0, 200);
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 200; }));
+  tool.loop.Post([this] {
+    for (int i = 200; i < 240; ++i) {
+      std::array<double, operation::kTrendSeriesCount> values{};
+      values[static_cast<size_t>(operation::TrendSeries::Position)] = 50000.0 * i;
+      values[static_cast<size_t>(operation::TrendSeries::Speed)] = -3000.0;
+      tool.trendHistory.Add(0.025 * i, values);
+    }
+  });
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 240; }));
+  QCustomPlot& plot = Plot()->Plot();
+  ASSERT_EQ(plot.graphCount(), 3);
+  for (int g = 0; g < plot.graphCount(); ++g) {
+    QCPGraph* graph = plot.graph(g);
+    bool found = false;
+    const QCPRange data = graph->getValueRange(found, QCP::sdBoth, plot.xAxis->range());
+    ASSERT_TRUE(found);
+    const QCPRange axis = graph->valueAxis()->range();
+    SCOPED_TRACE(graph->name().toStdString());
+    EXPECT_LT(axis.lower, data.lower);
+    EXPECT_GT(axis.upper, data.upper);
+  }
+}
+
+// The legend names the shown series as their boxes do, in the caption language, with units.
+TEST_F(TrendWindowTest, TheLegendNamesTheSeriesInTheCaptionLanguage) {
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  QCustomPlot& plot = Plot()->Plot();
+  auto names = [&plot] {
+    QStringList list;
+    for (int g = 0; g < plot.graphCount(); ++g)
+      list.append(plot.graph(g)->name());
+    return list;
+  };
+  const QStringList italian = {QStringLiteral("Posizione [imp]"),
+                               QStringLiteral("Errore di posizione [imp]"),
+                               QStringLiteral("Velocità [rpm]")};
+  ASSERT_TRUE(WaitFor([&] { return names() == italian; })) << names().join(", ").toStdString();
+  tool.loop.Post(forms::UiEvent::Click("Image23"));  // the English flag
+  const QStringList english = {QStringLiteral("Position [imp]"),
+                               QStringLiteral("Position error [imp]"),
+                               QStringLiteral("Speed [rpm]")};
+  ASSERT_TRUE(WaitFor([&] { return names() == english; })) << names().join(", ").toStdString();
+  tool.loop.Post(forms::UiEvent::Click("Form3.CheckBox11"));
+  ASSERT_TRUE(WaitFor([&] {
+    return names() == english + QStringList{QStringLiteral("Motor temperature [°C]")};
+  })) << names().join(", ").toStdString();
+}
+
+// A PNG that cannot be written says so where the exports report, like the CSV; one that can says
+// where it went, and the same name chosen again is written again.
+TEST_F(TrendWindowTest, APngExportSaysWhetherItWasWritten) {
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  AddSamples(0, 40);
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 40; }));
+  auto note = [this] {
+    return OnToolThread(tool.loop, [this] { return tool.application.Get("Form3.Label2").Text(); });
+  };
+  const QString nowhere = folder.filePath(QStringLiteral("no-such-folder/view.png"));
+  Export("SpeedButton5", "SaveDialog2", nowhere);
+  ASSERT_TRUE(WaitFor([&] { return !note().empty(); }));
+  EXPECT_EQ(note(), "Errore scrittura file " + nowhere.toStdString());
+  EXPECT_FALSE(QFile::exists(nowhere));
+
+  const QString png = folder.filePath(QStringLiteral("view.png"));
+  for (int round = 0; round < 2; ++round) {
+    Export("SpeedButton5", "SaveDialog2", png);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(png); }));
+    ASSERT_TRUE(WaitFor([&] { return note() == "Esportato: " + png.toStdString(); }));
+    QFile::remove(png);
+  }
+}
+
 }  // namespace
 }  // namespace kv8::gui::testing

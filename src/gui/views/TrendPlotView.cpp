@@ -35,6 +35,9 @@ void TrendPlotView::Render(Property property, const forms::PropertyValue& value)
     case Property::Items:
       if (const auto* names = std::get_if<Rows>(&value)) widget_->SetShown(*names);
       break;
+    case Property::Lines:
+      if (const auto* captions = std::get_if<Rows>(&value)) widget_->SetCaptions(*captions);
+      break;
     case Property::Interval:
       widget_->SetSpan(AsInt(value));
       break;
@@ -43,7 +46,7 @@ void TrendPlotView::Render(Property property, const forms::PropertyValue& value)
       break;
     case Property::FileName:
       if (const auto* path = std::get_if<std::string>(&value); path != nullptr && !path->empty())
-        widget_->SavePng(*path);
+        Post(forms::UiEvent::FileWritten(EventName(), *path, widget_->SavePng(*path)));
       break;
     case Property::Text:
       break;  // what this view told the model

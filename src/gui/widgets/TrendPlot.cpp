@@ -64,6 +64,8 @@ QString Number(double value) {
 }
 
 constexpr int kClickSlopPixels = 3;
+// Room above and below the curves while the axes follow the data, as a share of their span.
+constexpr double kValueMargin = 0.05;
 
 }  // namespace
 
@@ -124,6 +126,25 @@ void TrendPlot::SetShown(const std::vector<std::string>& names) {
   if (names == shown_) return;
   shown_ = names;
   Rebuild();
+}
+
+void TrendPlot::SetCaptions(const std::vector<std::string>& captions) {
+  captions_ = captions;
+  NameGraphs();
+  RequestReplot();
+}
+
+void TrendPlot::NameGraphs() {
+  const auto& series = copy_.Series();
+  size_t shownIndex = 0;
+  for (const auto& [s, graph] : graphs_) {
+    // Until the captions of this choice arrive, the history's own name and unit.
+    const std::string name = shownIndex < captions_.size() && captions_.size() == graphs_.size()
+                                 ? captions_[shownIndex]
+                                 : series[s].name + " [" + series[s].unit + "]";
+    graph->setName(QString::fromStdString(name));
+    ++shownIndex;
+  }
 }
 
 void TrendPlot::SetSpan(int seconds) {
@@ -190,8 +211,9 @@ void TrendPlot::Rebuild() {
       axis->setLabel(QString::fromStdString(series[s].unit));
     }
     QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
-    graph->setName(QString::fromStdString(series[s].name + " [" + series[s].unit + "]"));
-    graph->setPen(QPen(kSeriesColors[s % std::size(kSeriesColors)], 1.5));
+    // One pixel wide: a wider pen makes Qt stroke every point of a long history (seconds per
+    // frame over 150 000 samples), where a thin one lets QCustomPlot draw a few per pixel.
+    graph->setPen(QPen(kSeriesColors[s % std::size(kSeriesColors)], 1));
     graphs_[s] = graph;
   }
   plot_->yAxis->setVisible(!axes.empty() || shown_.empty());
@@ -202,6 +224,7 @@ void TrendPlot::Rebuild() {
   rect->setRangeDragAxes({plot_->xAxis}, valueAxes);
   rect->setRangeZoomAxes({plot_->xAxis}, valueAxes);
   rect->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+  NameGraphs();
 
   drawnSamples_ = copy_.SamplesMade() - copy_.Size();
   drawnMarks_ = copy_.MarksMade() - copy_.Marks().size();
@@ -265,17 +288,19 @@ void TrendPlot::FollowNewest() {
   const double from = spanSeconds_ > 0 ? newest - spanSeconds_ : copy_.TimeAt(0);
   settingRange_ = true;
   plot_->xAxis->setRange(from, std::max(newest, from + 1e-3));
-  std::map<QCPAxis*, bool> scaled;
+  // Each unit's axis spans what its curves show in that time range, with a margin, so no curve
+  // is clipped nor drawn on the frame.
+  std::map<QCPAxis*, QCPRange> spans;
   for (const auto& [series, graph] : graphs_) {
-    bool& done = scaled[graph->valueAxis()];
     bool found = false;
     const QCPRange range = graph->getValueRange(found, QCP::sdBoth, plot_->xAxis->range());
     if (!found) continue;
-    QCPRange shown = range;
-    if (done) shown.expand(graph->valueAxis()->range());
-    if (shown.size() == 0) shown = QCPRange(shown.lower - 1, shown.upper + 1);
-    graph->valueAxis()->setRange(shown);
-    done = true;
+    auto [entry, first] = spans.try_emplace(graph->valueAxis(), range);
+    if (!first) entry->second.expand(range);
+  }
+  for (auto& [axis, span] : spans) {
+    const double margin = span.size() > 0 ? span.size() * kValueMargin : 1.0;
+    axis->setRange(span.lower - margin, span.upper + margin);
   }
   settingRange_ = false;
 }

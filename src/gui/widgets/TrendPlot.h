@@ -37,6 +37,8 @@ class TrendPlot : public QWidget {
   void Clear();
   // The series to show, by name, in the history's order.
   void SetShown(const std::vector<std::string>& names);
+  // The legend's names of the shown series, in the same order.
+  void SetCaptions(const std::vector<std::string>& captions);
   // Seconds up to the newest sample; 0 shows everything.
   void SetSpan(int seconds);
   void SetFollowing(bool following);
@@ -57,6 +59,7 @@ class TrendPlot : public QWidget {
 
  private:
   void Rebuild();
+  void NameGraphs();
   void AppendNew();
   void ShowMarks();
   void FollowNewest();
@@ -70,6 +73,7 @@ class TrendPlot : public QWidget {
   QPointer<QCustomPlot> plot_;
   QPointer<QLabel> readOut_;
   std::vector<std::string> shown_;
+  std::vector<std::string> captions_;
   // Series index to its graph, for the shown ones.
   std::map<size_t, QCPGraph*> graphs_;
   std::vector<QCPItemStraightLine*> markLines_;
