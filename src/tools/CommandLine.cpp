@@ -1,5 +1,7 @@
 #include "tools/CommandLine.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "link/LineSettingNames.h"
@@ -88,6 +90,15 @@ bool ParseNothing(Arguments, CtlOptions&, std::string&) {
   return true;
 }
 
+bool ParseFlash(Arguments args, CtlOptions& options, std::string& error) {
+  if (args[0].empty()) {
+    error = "flash needs a FILE";
+    return false;
+  }
+  options.file = std::string(args[0]);
+  return true;
+}
+
 struct CommandForm {
   std::string_view name;
   CtlCommand command;
@@ -103,6 +114,25 @@ constexpr CommandForm kCommands[] = {
     {"write-multiple", CtlCommand::WriteMultiple, -1, ParseWriteMultiple},
     {"identity", CtlCommand::Identity, 0, ParseNothing},
     {"state", CtlCommand::State, 0, ParseNothing},
+    {"scan", CtlCommand::Scan, 0, ParseNothing},
+    {"watch", CtlCommand::Watch, 0, ParseNothing},
+    {"flash", CtlCommand::Flash, 1, ParseFlash},
+};
+
+// Options that mean something to some commands only; any other command refuses them.
+struct CommandOption {
+  std::string_view name;
+  std::initializer_list<CtlCommand> commands;
+};
+
+const CommandOption kCommandOptions[] = {
+    {"--json", {CtlCommand::Scan, CtlCommand::Watch, CtlCommand::Flash}},
+    {"--nodes", {CtlCommand::Scan}},
+    {"--timeout", {CtlCommand::Scan}},
+    {"--interval", {CtlCommand::Watch}},
+    {"--csv", {CtlCommand::Watch}},
+    {"--yes", {CtlCommand::Flash}},
+    {"--boot-loader", {CtlCommand::Flash}},
 };
 
 bool SetParity(CtlOptions& options, std::string_view text, std::string& error) {
@@ -130,6 +160,43 @@ bool SetPort(CtlOptions& options, std::string_view text, std::string& error) {
   return true;
 }
 
+// "9600" or, for a scan, "9600,19200,38400".
+bool SetBaudRates(CtlOptions& options, std::string_view text, std::string& error) {
+  options.baudRates.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    int32_t rate = 0;
+    if (!Take(text.substr(0, comma), "--baud", 1, kMaxBaudRate, rate, error)) return false;
+    options.baudRates.push_back(rate);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  options.baudRate = options.baudRates.front();
+  return true;
+}
+
+// "FIRST-LAST", or one node.
+bool SetNodeRange(CtlOptions& options, std::string_view text, std::string& error) {
+  const size_t dash = text.find('-', 1);
+  if (!Take(text.substr(0, dash), "--nodes", 1, 247, options.firstNode, error)) return false;
+  options.lastNode = options.firstNode;
+  if (dash != std::string_view::npos &&
+      !Take(text.substr(dash + 1), "--nodes", 1, 247, options.lastNode, error)) {
+    return false;
+  }
+  if (options.lastNode < options.firstNode) {
+    error = "bad --nodes '" + std::string(text) + "': the last node comes before the first";
+    return false;
+  }
+  return true;
+}
+
+template <bool CtlOptions::*flag>
+bool SetFlag(CtlOptions& options, std::string_view, std::string&) {
+  options.*flag = true;
+  return true;
+}
+
 struct OptionForm {
   std::string_view name;
   bool takesValue;
@@ -138,10 +205,7 @@ struct OptionForm {
 
 constexpr OptionForm kOptions[] = {
     {"--port", true, SetPort},
-    {"--baud", true,
-     [](CtlOptions& o, std::string_view text, std::string& error) {
-       return Take(text, "--baud", 1, kMaxBaudRate, o.baudRate, error);
-     }},
+    {"--baud", true, SetBaudRates},
     {"--bytesize", true,
      [](CtlOptions& o, std::string_view text, std::string& error) {
        return TakeByte(text, "--bytesize", 5, 8, o.byteSize, error);
@@ -152,11 +216,28 @@ constexpr OptionForm kOptions[] = {
      [](CtlOptions& o, std::string_view text, std::string& error) {
        return Take(text, "--node", 0, kMaxNode, o.node, error);
      }},
-    {"--trace", false,
-     [](CtlOptions& o, std::string_view, std::string&) {
-       o.trace = true;
+    {"--trace", false, SetFlag<&CtlOptions::trace>},
+    {"--json", false, SetFlag<&CtlOptions::json>},
+    {"--nodes", true, SetNodeRange},
+    {"--timeout", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--timeout", 1, 10'000, o.timeoutMs, error);
+     }},
+    {"--interval", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--interval", 10, 3'600'000, o.intervalMs, error);
+     }},
+    {"--csv", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       if (text.empty()) {
+         error = "empty --csv";
+         return false;
+       }
+       o.csvPath = std::string(text);
        return true;
      }},
+    {"--yes", false, SetFlag<&CtlOptions::yes>},
+    {"--boot-loader", false, SetFlag<&CtlOptions::bootLoader>},
 };
 
 const OptionForm* FindOption(std::string_view name) {
@@ -179,6 +260,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   ParsedCommandLine result;
   CtlOptions options;
   std::vector<std::string_view> positional;
+  std::vector<std::string_view> given;
   for (const std::string& argument : arguments) {
     if (argument == "-h" || argument == "--help") {
       result.helpRequested = true;
@@ -213,6 +295,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       value = arguments[++i];
     }
     if (!option->set(options, value, result.error)) return result;
+    given.push_back(option->name);
   }
 
   if (positional.empty()) {
@@ -233,6 +316,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
   }
   if (!command->parse(commandArguments, options, result.error)) return result;
   options.command = command->command;
+  for (const CommandOption& only : kCommandOptions) {
+    if (std::ranges::find(given, only.name) != given.end() &&
+        std::ranges::find(only.commands, options.command) == only.commands.end()) {
+      result.error = std::string(only.name) + " does not go with " + std::string(command->name);
+      return result;
+    }
+  }
+  if (options.baudRates.size() > 1 && options.command != CtlCommand::Scan) {
+    result.error = "only scan takes several --baud rates";
+    return result;
+  }
   result.options = std::move(options);
   return result;
 }
@@ -240,6 +334,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string UsageText() {
   return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
          "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
+         "       kv8ctl [line options] scan [--baud LIST] [--nodes FIRST-LAST] [--timeout MS]\n"
+         "                          [--json]\n"
+         "       kv8ctl [line options] [--node N] watch [--interval MS] [--csv FILE] [--json]\n"
+         "       kv8ctl [line options] [--node N] flash FILE [--yes] [--boot-loader] [--json]\n"
          "       kv8ctl --help | --version\n"
          "commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
@@ -250,9 +348,25 @@ std::string UsageText() {
          "  write-multiple FIRST V1 V2 ...  write consecutive holding registers (function 16)\n"
          "  identity                        software version, hardware version, model code\n"
          "  state                           the status block, input registers 0 to 15\n"
+         "  scan                            every node that answers the identity read at each\n"
+         "                                  rate of --baud (a comma list; default 9600) and\n"
+         "                                  node of --nodes (default 1-247); --timeout MS is\n"
+         "                                  the wait for a reply (default 50); a garbled reply\n"
+         "                                  (two drives on one address) is flagged\n"
+         "  watch                           the status block and measurements every --interval\n"
+         "                                  MS (default 500), one line per read, until Ctrl-C;\n"
+         "                                  --csv FILE writes a row per read too\n"
+         "  flash FILE                      uploads a firmware image through the boot loader:\n"
+         "                                  checks the image, reads the identity at the node\n"
+         "                                  (--boot-loader: the drive already waits in its\n"
+         "                                  boot loader), asks unless --yes, sends one record\n"
+         "                                  per acknowledgement, reads the identity back\n"
+         "  --json                          scan, watch and flash print one JSON object a line\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0), 9600 baud, 8 data bits, even parity, 1 stop bit, node 1.\n"
-         "Exit status: 0 success, 1 the port or the drive failed, 2 bad usage.\n";
+         "Exit status: 0 success, 1 the port or the drive failed (scan: no drive found;\n"
+         "flash: no acknowledgement or no answer after it), 2 bad usage or a bad file (flash:\n"
+         "a refused image, or no --yes and no terminal to ask on).\n";
 }
 
 }  // namespace kv8::tools

@@ -8,7 +8,18 @@
 
 namespace kv8::tools {
 
-enum class CtlCommand { ReadHolding, ReadInput, Write, WriteLong, WriteMultiple, Identity, State };
+enum class CtlCommand {
+  ReadHolding,
+  ReadInput,
+  Write,
+  WriteLong,
+  WriteMultiple,
+  Identity,
+  State,
+  Scan,
+  Watch,
+  Flash,
+};
 
 // One kv8ctl run: the serial settings of the connect sequence, the node and one command.
 struct CtlOptions {
@@ -24,6 +35,20 @@ struct CtlOptions {
   int32_t count = 0;            // registers to read
   int32_t value = 0;            // value of a single or long write
   std::vector<int32_t> values;  // values of a multiple write, one per register
+  bool json = false;            // one JSON object per line (scan, watch, flash)
+
+  // scan
+  std::vector<int32_t> baudRates;  // every rate of --baud, in its order
+  int32_t firstNode = 1;
+  int32_t lastNode = 247;
+  int32_t timeoutMs = 50;  // the wait for a reply after the request has left
+  // watch
+  int32_t intervalMs = 500;  // from the start of one read to the start of the next
+  std::optional<std::string> csvPath;
+  // flash
+  std::string file;
+  bool yes = false;         // no question before the upload
+  bool bootLoader = false;  // the drive already waits in its boot loader
 };
 
 struct ParsedCommandLine {

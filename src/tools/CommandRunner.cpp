@@ -1,109 +1,18 @@
 #include "tools/CommandRunner.h"
 
-#include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "drive/DriveReads.h"
-#include "drive/LineOpening.h"
-#include "drive/PortFailureText.h"
 #include "drive/RegisterMap.h"
-#include "link/ReplyShape.h"
 #include "platform/NumberText.h"
-#include "platform/SimulatorLinks.h"
+#include "tools/FailureText.h"
 #include "tools/FrameTrace.h"
-#include "tools/QuietLine.h"
 #include "tools/StatusReport.h"
+#include "tools/ToolLine.h"
 
 namespace kv8::tools {
 namespace {
-
-constexpr int kPort = 0;
-
-// The window's sentence, continuing kv8ctl's own.
-std::string OpenFailureMessage(const platform::OpenFailure& failure) {
-  std::string text = drive::PortFailureText(failure, true);
-  if (!text.empty()) text.front() = static_cast<char>(std::tolower(text.front()));
-  return text;
-}
-
-std::string ResultText(link::CommResult result) {
-  return platform::HexText(static_cast<uint32_t>(result), 8);
-}
-
-std::string LineText(const CtlOptions& options) {
-  static constexpr char kParityLetters[] = {'N', 'O', 'E'};
-  const char parity = options.parityCode < 3 ? kParityLetters[options.parityCode] : '?';
-  return std::to_string(options.baudRate) + " " + std::to_string(options.byteSize) + parity +
-         (options.stopBitsCode == 2 ? "2" : "1");
-}
-
-struct ExceptionName {
-  uint8_t code;
-  const char* text;
-};
-
-// The Modbus exception codes.
-constexpr ExceptionName kExceptionNames[] = {
-    {1, "illegal function"},
-    {2, "illegal data address"},
-    {3, "illegal data value"},
-    {4, "server device failure"},
-    {5, "acknowledge"},
-    {6, "server device busy"},
-    {8, "memory parity error"},
-    {10, "gateway path unavailable"},
-    {11, "gateway target device failed to respond"},
-};
-
-std::string ExceptionText(uint8_t code) {
-  std::string text = "exception " + std::to_string(code);
-  for (const ExceptionName& name : kExceptionNames) {
-    if (name.code == code) text += std::string(": ") + name.text;
-  }
-  return text;
-}
-
-constexpr const char* kBadReplyText = "the reply had a wrong CRC or did not answer the request";
-
-std::string ExplainShortReply(const link::PortRecord& record) {
-  const link::ShortReplyVerdict verdict = link::JudgeShortReply(record);
-  switch (verdict.kind) {
-    case link::ShortReply::Nothing:
-      return "no reply";
-    case link::ShortReply::Exception:
-      return "the node answered with " + ExceptionText(verdict.exceptionCode);
-    case link::ShortReply::Garbled:
-      return kBadReplyText;
-    case link::ShortReply::Cut:
-      break;
-  }
-  return "a reply shorter than expected";
-}
-
-// What a failed transaction's result says, for the person reading the message.
-std::string Explain(link::CommResult result, const link::PortRecord& record) {
-  std::string text;
-  if ((result & link::kWriteFailed) != 0) text += "the request could not be written; ";
-  const link::CommResult reply = result & 0xFFFF;
-  if (reply == link::kReadCallFailed) {
-    text += "the port failed to read";
-  } else if (reply == link::kBadReply) {
-    text += kBadReplyText;
-  } else if (reply >= link::kReplyShort && reply <= link::kReplyShort + 0xFF) {
-    text += ExplainShortReply(record);
-  } else if (reply != 0) {
-    text += "unexpected result";
-  }
-  return text;
-}
-
-std::string DefaultPort(link::PortDriver& driver) {
-  const std::vector<std::string>& ports = driver.ListSerialPorts();
-  if (!ports.empty()) return ports.front();
-  return driver.ConventionalPorts().front();
-}
 
 void PrintRegisters(const char* kind, int32_t first, int32_t count, const link::ReadReply& reply,
                     std::ostream& out) {
@@ -165,6 +74,11 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
       }
       break;
     }
+    case CtlCommand::Scan:
+    case CtlCommand::Watch:
+    case CtlCommand::Flash:
+      // Many exchanges each, run by their own commands (ScanCommand, WatchCommand, FlashCommand).
+      break;
   }
   return result;
 }
@@ -173,39 +87,13 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
 
 int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clock,
                std::ostream& out, std::ostream& err) {
+  const ToolLine line = OpenToolLine(options, options.baudRate, link, clock, err);
+  if (line.result != link::kCommOk) {
+    out << "result " << ResultText(line.result) << '\n';
+    return kExitFailed;
+  }
   link::PortDriver& driver = link.driver;
-  const std::string port = options.port.value_or(DefaultPort(driver));
-
-  // Frames written there would reach whatever terminal now has its number.
-  if (platform::IsStaleSimulatorLink(port)) {
-    err << "kv8ctl: " << port << " is the link of a simulated drive that no longer runs\n";
-    out << "result " << ResultText(link::kOpenFailed) << '\n';
-    return kExitFailed;
-  }
-
-  driver.SelectPort(kPort);
-  const drive::LineOpening line = drive::OpenLine(driver, kPort,
-                                                  {.portName = port,
-                                                   .baudRate = options.baudRate,
-                                                   .byteSize = options.byteSize,
-                                                   .parityCode = options.parityCode,
-                                                   .stopBitsCode = options.stopBitsCode});
-  if (line.opened != link::kCommOk) {
-    err << "kv8ctl: cannot open port " << port << ": " << OpenFailureMessage(line.failure) << '\n';
-    out << "result " << ResultText(line.opened) << '\n';
-    return kExitFailed;
-  }
-  if (line.configured != link::kCommOk) {
-    driver.ClosePort(kPort);
-    err << "kv8ctl: port " << port << " refused the line settings " << LineText(options) << '\n';
-    out << "result " << ResultText(line.configured) << '\n';
-    return kExitFailed;
-  }
-
   link::RegisterTransactions& transactions = link.transactions;
-  transactions.MarkConnected();
-  transactions.SetNodeId(options.node);
-  DiscardUntilQuiet(driver, kPort, clock);
 
   std::optional<FrameTrace> trace;
   if (options.trace) trace.emplace(link, clock, err);
@@ -217,8 +105,8 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
 
   out << "result " << ResultText(result) << '\n';
   if (result != link::kCommOk) {
-    err << "kv8ctl: node " << options.node << " on " << port << ": "
-        << Explain(result, *driver.Record(kPort)) << '\n';
+    err << "kv8ctl: node " << options.node << " on " << line.port << ": "
+        << ExplainFailure(result, *driver.Record(kToolPort)) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;
