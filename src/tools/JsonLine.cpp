@@ -107,6 +107,15 @@ JsonLine& JsonLine::Add(std::string_view key, double number) {
   return *this;
 }
 
+JsonLine& JsonLine::AddFixed(std::string_view key, double number, int decimals) {
+  if (!std::isfinite(number)) return Add(key, number);
+  Key(key);
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.*f", decimals, number);
+  text_ += digits;
+  return *this;
+}
+
 JsonLine& JsonLine::Add(std::string_view key, bool value) {
   Key(key);
   text_ += value ? "true" : "false";

@@ -19,6 +19,8 @@ class JsonLine {
   // infinities as null, which JSON has no other way to say.
   JsonLine& Add(std::string_view key, double number);
   JsonLine& Add(std::string_view key, bool value);
+  // A finite number with a fixed count of decimals (times in seconds to the millisecond).
+  JsonLine& AddFixed(std::string_view key, double number, int decimals);
 
   // The object with its closing brace, without the line end.
   std::string Text() const { return text_ + "}"; }

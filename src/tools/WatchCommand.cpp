@@ -80,7 +80,7 @@ void PrintJson(const Sample& sample, const std::vector<trend::SeriesInfo>& serie
   JsonLine line;
   line.Add("event", "sample")
       .Add("time", sample.time)
-      .Add("seconds", sample.seconds)
+      .AddFixed("seconds", sample.seconds, 3)
       .Add("statusWord", int{sample.block.StatusWord})
       .Add("alarmWord", int{sample.block.values.AlarmWord})
       .Add("parameterErrorWord", sample.block.ParameterErrorWord);
@@ -132,8 +132,18 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
       }
       ++samples;
     } else {
-      err << "kv8ctl: node " << options.node << " on " << line.port << ": "
-          << ExplainFailure(read.result, *link.driver.Record(kToolPort)) << '\n';
+      const std::string why = ExplainFailure(read.result, *link.driver.Record(kToolPort));
+      err << "kv8ctl: node " << options.node << " on " << line.port << ": " << why << '\n';
+      // A script sees the gap where it happened, never the last values again.
+      if (options.json) {
+        out << JsonLine()
+                   .Add("event", "gap")
+                   .Add("time", UtcTimeStamp(std::chrono::system_clock::now()))
+                   .AddFixed("seconds", std::chrono::duration<double>(readStart - start).count(), 3)
+                   .Add("error", why)
+                   .Text()
+            << std::endl;
+      }
       const link::PortRecord* record = link.driver.Record(kToolPort);
       if (record == nullptr || record->open == 0) {
         err << "kv8ctl: the port " << line.port << " is gone\n";

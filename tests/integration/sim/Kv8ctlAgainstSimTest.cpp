@@ -133,8 +133,18 @@ TEST_F(Kv8ctlAgainstSimTest, WatchWritesAReadableCsvAndEndsCleanlyOnCtrlC) {
   const std::string port = StartSim({"--node", "4"});
   ASSERT_FALSE(port.empty());
   const std::string csv = (runtime_ / "watch.csv").string();
-  testing::ChildProcess watch(
-      {KV8CTL_PATH, "--port", port, "--node", "4", "watch", "--interval", "100", "--csv", csv}, {});
+  testing::ChildProcess watch({KV8CTL_PATH, "--port", port, "--node", "4", "watch", "--interval",
+                               "100", "--csv", csv, "--json"},
+                              {});
+  // Standard output carries the same samples, one JSON object a line.
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<std::string> line = watch.ReadLine(60'000);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("{\"event\":\"sample\",\"time\":\"", 0), 0u) << *line;
+    EXPECT_NE(line->find("\"statusWord\":"), std::string::npos) << *line;
+    EXPECT_NE(line->find("\"MotorTemperature\":"), std::string::npos) << *line;
+    EXPECT_EQ(line->back(), '}') << *line;
+  }
   // A header and three samples, however slow the machine.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   auto rows = [&csv] {

@@ -67,5 +67,11 @@ TEST(JsonLineTest, NumbersAreValidJson) {
   }
 }
 
+TEST(JsonLineTest, FixedDecimalsKeepMillisecondsOfLongRuns) {
+  EXPECT_EQ(JsonLine().AddFixed("s", 86400.1234, 3).Text(), "{\"s\":86400.123}");
+  EXPECT_EQ(JsonLine().AddFixed("s", 0.0, 3).Text(), "{\"s\":0.000}");
+  EXPECT_EQ(JsonLine().AddFixed("s", std::nan(""), 3).Text(), "{\"s\":null}");
+}
+
 }  // namespace
 }  // namespace kv8::tools
