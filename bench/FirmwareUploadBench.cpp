@@ -28,6 +28,7 @@
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
 #include "platform/PseudoTerminalMaster.h"
+#include "sim/DriveBus.h"
 #include "sim/DriveModel.h"
 #include "sim/DriveResponder.h"
 #include "sim/PtyServer.h"
@@ -146,7 +147,9 @@ void RealTimeUpload(int records) {
   platform::RealClock driveClock;
   sim::DriveModel model;
   sim::DriveResponder responder{model};
-  sim::PtyServer server(*pty, model, responder, driveClock);
+  sim::DriveBus bus;
+  bus.Attach(model, responder);
+  sim::PtyServer server(*pty, bus, driveClock);
   std::jthread serving(
       [&server](std::stop_token stop) { server.Run([&stop] { return stop.stop_requested(); }); });
 

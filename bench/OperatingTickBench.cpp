@@ -17,6 +17,7 @@
 #include "platform/HostInfo.h"
 #include "platform/PosixSerialSystem.h"
 #include "platform/PseudoTerminalMaster.h"
+#include "sim/DriveBus.h"
 #include "sim/DriveModel.h"
 #include "sim/DriveResponder.h"
 #include "sim/PtyServer.h"
@@ -68,7 +69,8 @@ class Bench {
  public:
   Bench() : pty_(platform::PseudoTerminalMaster::Open()) {
     if (!pty_) return;
-    server_ = std::make_unique<sim::PtyServer>(*pty_, model_, responder_, driveClock_);
+    bus_.Attach(model_, responder_);
+    server_ = std::make_unique<sim::PtyServer>(*pty_, bus_, driveClock_);
     thread_ = std::jthread(
         [this](std::stop_token stop) { server_->Run([&stop] { return stop.stop_requested(); }); });
     tool_ = std::make_unique<ui::Tool>(ui::ToolPlatform{toolClock_, serial_, host_});
@@ -86,6 +88,7 @@ class Bench {
   platform::RealClock driveClock_;
   sim::DriveModel model_;
   sim::DriveResponder responder_{model_};
+  sim::DriveBus bus_;
   std::unique_ptr<platform::PseudoTerminalMaster> pty_;
   std::unique_ptr<sim::PtyServer> server_;
   std::jthread thread_;

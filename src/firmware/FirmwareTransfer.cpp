@@ -4,8 +4,8 @@
 #include <string>
 
 #include "drive/BootLoader.h"
-#include "drive/FirmwareFile.h"
 #include "drive/FirmwareImage.h"
+#include "drive/FirmwareLoad.h"
 #include "firmware/ProgressText.h"
 #include "forms/HandlerBinding.h"
 
@@ -129,27 +129,25 @@ bool FirmwareTransfer::PrepareTransfer() {
 
 bool FirmwareTransfer::LoadImage() {
   const LanguageMessages& messages = language_.messages;
-  drive::FirmwareFile file = drive::ReadFirmwareFile(state_.path, drive::kFirmwareImageBytes);
-  if (!file.opened) {
+  drive::LoadedImage image = drive::LoadFirmwareImage(state_.path);
+  if (!image.opened) {
     controls_.memo.AddLine(messages.MsgFileOpenError);
     return false;
   }
   controls_.logMemo.AddLine(messages.MsgFileOpened);
   link_.framing.RestartFrameCounts();
 
-  const bool tooLarge = file.size > static_cast<int64_t>(drive::kFirmwareImageBytes);
-  if (!tooLarge && !file.readWhole) {
+  if (image.unreadable) {
     controls_.memo.AddLine(messages.MsgFileOpenError);
     return false;
   }
-  const ImageCheck check =
-      tooLarge ? ImageCheck{ImageVerdict::TooLarge} : drive::CheckImage(file.bytes);
+  const ImageCheck& check = image.check;
   if (check.verdict != ImageVerdict::Accepted) {
     const auto refusal = std::ranges::find(kRefusals, check.verdict, &VerdictMessage::verdict);
     controls_.memo.AddLine(messages.*(refusal->message));
     return false;
   }
-  state_.FirmwareImage = std::move(file.bytes);
+  state_.FirmwareImage = std::move(image.bytes);
   state_.ImageSize = static_cast<int32_t>(state_.FirmwareImage.size());
   state_.transferBytes = static_cast<int32_t>(check.transferBytes);
   state_.recordsTotal = check.records;

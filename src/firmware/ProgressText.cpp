@@ -2,11 +2,6 @@
 
 namespace kv8::firmware {
 
-int32_t PercentSent(int32_t sentBytes, int32_t totalBytes) {
-  if (totalBytes <= 0) return 0;
-  return static_cast<int32_t>(int64_t{sentBytes} * 100 / totalBytes);
-}
-
 std::string RecordsSentText(std::string_view message, int32_t sent, int32_t total) {
   std::string text;
   for (size_t i = 0; i < message.size(); ++i) {

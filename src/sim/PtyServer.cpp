@@ -10,12 +10,11 @@ constexpr platform::Duration kIdleWait = platform::Milliseconds(20);
 
 }  // namespace
 
-PtyServer::PtyServer(platform::PseudoTerminalMaster& pty, DriveModel& model,
-                     DriveResponder& responder, platform::Clock& clock)
-    : pty_(pty), model_(model), responder_(responder), clock_(clock), framer_(kMinimumSilence) {}
+PtyServer::PtyServer(platform::PseudoTerminalMaster& pty, DriveBus& bus, platform::Clock& clock)
+    : pty_(pty), bus_(bus), clock_(clock), framer_(kMinimumSilence) {}
 
 platform::Duration PtyServer::CharacterTime() const {
-  const LineFormat& format = responder_.ListeningAt();
+  const LineFormat& format = bus_.ListeningAt();
   const uint32_t baud = format.baudRate == 0 ? 1 : format.baudRate;
   return platform::Duration(int64_t{format.BitsPerCharacter()} * 1'000'000 / baud);
 }
@@ -49,11 +48,11 @@ bool PtyServer::Serve(platform::Duration maxWait) {
   if (!pty_.Read(readBuffer_, std::max(wait, platform::Duration{0}))) return false;
   now = clock_.Now();
   if (!readBuffer_.empty()) framer_.Add(readBuffer_, now, now);
-  model_.AdvanceTo(now);
+  bus_.AdvanceTo(now);
 
   while (std::optional<ReceivedFrame> frame = framer_.Take(now)) {
     LogFrame("rx", frame->bytes);
-    std::optional<Transmission> answer = responder_.OnFrame(*frame, nullptr);
+    std::optional<Transmission> answer = bus_.OnFrame(*frame, nullptr, CharacterTime());
     if (!answer || answer->bytes.empty()) continue;
     const platform::Duration due =
         now + answer->delay + CharacterTime() * static_cast<int64_t>(answer->bytes.size());

@@ -9,23 +9,22 @@
 
 #include "platform/Clock.h"
 #include "platform/PseudoTerminalMaster.h"
-#include "sim/DriveModel.h"
-#include "sim/DriveResponder.h"
+#include "sim/DriveBus.h"
 #include "sim/SilenceFramer.h"
 
 namespace kv8::sim {
 
-// The simulated drive on a pseudo-terminal, in real time. A pseudo-terminal has no baud rate and
-// delivers each write at once, so the server keeps the line's timing itself: a frame ends after
-// 3.5 characters of silence at the configured baud rate (never less than a few milliseconds, so
-// that a frame delivered in pieces stays whole), and a reply is written in one piece when its
-// last byte would have arrived on a real line.
+// The simulated drives of one line on a pseudo-terminal, in real time. A pseudo-terminal has no
+// baud rate and delivers each write at once, so the server keeps the line's timing itself: a frame
+// ends after 3.5 characters of silence at the configured baud rate (never less than a few
+// milliseconds, so that a frame delivered in pieces stays whole), and a reply is written in one
+// piece when its last byte would have arrived on a real line.
 class PtyServer {
  public:
   static constexpr platform::Duration kMinimumSilence = platform::Milliseconds(5);
 
-  PtyServer(platform::PseudoTerminalMaster& pty, DriveModel& model, DriveResponder& responder,
-            platform::Clock& clock);
+  // `bus` has at least one drive.
+  PtyServer(platform::PseudoTerminalMaster& pty, DriveBus& bus, platform::Clock& clock);
 
   // Every frame and event with a time stamp; null for none.
   void SetLog(std::ostream* log) { log_ = log; }
@@ -47,8 +46,7 @@ class PtyServer {
   void LogFrame(const char* direction, std::span<const uint8_t> bytes);
 
   platform::PseudoTerminalMaster& pty_;
-  DriveModel& model_;
-  DriveResponder& responder_;
+  DriveBus& bus_;
   platform::Clock& clock_;
   SilenceFramer framer_;
   std::vector<Pending> pending_;

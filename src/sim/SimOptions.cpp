@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -106,6 +107,13 @@ std::optional<FaultRule> ParseFaultRule(std::string_view text) {
 SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
   SimOptionsResult result;
   SimOptions& o = result.options;
+  // Until the first --node, that option names the drive the earlier options described.
+  bool addressGiven = false;
+  auto serves = [&o](uint64_t node, bool colliding) {
+    return std::ranges::any_of(o.drives, [&](const DriveOptions& drive) {
+      return drive.node == node && (!colliding || !drive.collides);
+    });
+  };
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string_view argument = arguments[i];
     std::string_view name = argument;
@@ -120,6 +128,7 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       if (i + 1 < arguments.size()) return std::string_view(arguments[++i]);
       return std::nullopt;
     };
+    DriveOptions& d = o.drives.back();
     auto fail = [&](const std::string& why) {
       result.error = why;
       return result;
@@ -131,27 +140,38 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
     } else if (name == "--link" || name == "--state") {
       const auto path = value();
       if (!path || path->empty()) return fail(std::string(name) + " needs a path");
-      (name == "--link" ? o.linkPath : o.stateFile) = std::string(*path);
-    } else if (name == "--node") {
+      (name == "--link" ? o.linkPath : d.stateFile) = std::string(*path);
+    } else if (name == "--node" || name == "--collide") {
       const auto v = value();
       const auto node = v ? platform::ParseUnsignedNumberText(*v, 247) : std::nullopt;
-      if (!node || *node == 0) return fail("--node takes an address from 1 to 247");
-      o.node = static_cast<uint8_t>(*node);
+      if (!node || *node == 0) return fail(std::string(name) + " takes an address from 1 to 247");
+      const bool colliding = name == "--collide";
+      if (colliding && !serves(*node, true)) {
+        return fail("--collide " + std::to_string(*node) + " needs a drive at that node first");
+      }
+      if (!colliding && addressGiven && serves(*node, false)) {
+        return fail("node " + std::to_string(*node) +
+                    " is served twice; --collide adds a drive that answers over another");
+      }
+      if (colliding || addressGiven) o.drives.emplace_back();
+      addressGiven = true;
+      o.drives.back().node = static_cast<uint8_t>(*node);
+      o.drives.back().collides = colliding;
     } else if (name == "--model") {
       const auto v = value();
       const auto code = v ? platform::ParseUnsignedNumberText(*v, 255) : std::nullopt;
       if (!code) return fail("--model takes a model code from 0 to 255");
-      o.modelCode = static_cast<uint8_t>(*code);
+      d.modelCode = static_cast<uint8_t>(*code);
     } else if (name == "--hw") {
       const auto v = value();
       const auto hw = v ? platform::ParseUnsignedNumberText(*v, 15) : std::nullopt;
       if (!hw) return fail("--hw takes a hardware version from 0 to 15");
-      o.hardwareVersion = static_cast<uint8_t>(*hw);
+      d.hardwareVersion = static_cast<uint8_t>(*hw);
     } else if (name == "--sw") {
       const auto v = value();
       const auto sw = v ? ParseVersion(*v) : std::nullopt;
       if (!sw) return fail("--sw takes a version such as 0x0105 or 1.5");
-      o.softwareVersion = *sw;
+      d.softwareVersion = *sw;
     } else if (name == "--baud") {
       const auto v = value();
       const auto baud = v ? platform::ParseUnsignedNumberText(*v, 4'000'000) : std::nullopt;
@@ -171,24 +191,24 @@ SimOptionsResult ParseSimOptions(std::span<const std::string> arguments) {
       const auto v = value();
       const auto rule = v ? ParseFaultRule(*v) : std::nullopt;
       if (!rule) return fail("--fault takes KIND[=PARAMETER][:RATE|:xCOUNT], see --help");
-      o.faults.push_back(*rule);
+      d.faults.push_back(*rule);
     } else if (name == "--speed-factor") {
       const auto v = value();
       const auto factor = v ? ParseReal(*v) : std::nullopt;
       if (!factor || *factor < 0.1 || *factor > 100) {
         return fail("--speed-factor takes a number from 0.1 to 100");
       }
-      o.speedFactor = *factor;
+      d.speedFactor = *factor;
     } else if (name == "--alarm") {
       const auto v = value();
       const auto bit = v ? platform::ParseUnsignedNumberText(*v, 15) : std::nullopt;
       if (!bit) return fail("--alarm takes an alarm bit from 0 to 15");
-      o.alarms.push_back(static_cast<uint16_t>(*bit));
+      d.alarms.push_back(static_cast<uint16_t>(*bit));
     } else if (name == "--sensor-fault" || name == "--sensor-glitch") {
       const auto v = value();
       const auto sensor = v ? platform::ParseUnsignedNumberText(*v, 24) : std::nullopt;
       if (!sensor || *sensor == 0) return fail(std::string(name) + " takes a sensor from 1 to 24");
-      (name == "--sensor-fault" ? o.sensorFaults : o.sensorGlitches)
+      (name == "--sensor-fault" ? d.sensorFaults : d.sensorGlitches)
           .push_back(static_cast<int>(*sensor));
     } else if (name == "--seed") {
       const auto v = value();
@@ -210,7 +230,11 @@ power-cycles the drive: a second of silence, then the drive as at power-on.
 
   --link PATH         publish the port as this link (default: the first free
                       ${XDG_RUNTIME_DIR:-/tmp}/kv8-sim/kv8-sim-N, N from 0)
-  --node N            slave address, 1 to 247 (default 1)
+  --node N            slave address, 1 to 247 (default 1). Each further --node
+                      starts another drive on the same line; the drive options
+                      after it (--model, --hw, --sw, --fault, --state,
+                      --speed-factor, --alarm, --sensor-*) describe that drive
+  --collide N         another drive at node N that answers over the drive there
   --model CODE        model code (default 16, KV8-Q1-300-AA-T2-N, variant 0)
   --hw N              hardware version, 0 to 15 (default 1)
   --sw VERSION        software version, 0xMMmm or M.m (default 0x0105)

@@ -117,6 +117,9 @@ constexpr CommandForm kCommands[] = {
     {"backup", CtlCommand::Backup, 1, ParseFile},
     {"diff", CtlCommand::Diff, 1, ParseFile},
     {"restore", CtlCommand::Restore, 1, ParseFile},
+    {"scan", CtlCommand::Scan, 0, ParseNothing},
+    {"watch", CtlCommand::Watch, 0, ParseNothing},
+    {"flash", CtlCommand::Flash, 1, ParseFile},
 };
 
 // Options that mean something to some commands only; any other command refuses them.
@@ -132,6 +135,13 @@ const CommandOption kCommandOptions[] = {
     {"--trace",
      {CtlCommand::ReadHolding, CtlCommand::ReadInput, CtlCommand::Write, CtlCommand::WriteLong,
       CtlCommand::WriteMultiple, CtlCommand::Identity, CtlCommand::State}},
+    {"--json", {CtlCommand::Scan, CtlCommand::Watch, CtlCommand::Flash}},
+    {"--nodes", {CtlCommand::Scan}},
+    {"--timeout", {CtlCommand::Scan}},
+    {"--interval", {CtlCommand::Watch}},
+    {"--csv", {CtlCommand::Watch}},
+    {"--yes", {CtlCommand::Flash}},
+    {"--boot-loader", {CtlCommand::Flash}},
 };
 
 bool SetParity(CtlOptions& options, std::string_view text, std::string& error) {
@@ -159,6 +169,37 @@ bool SetPort(CtlOptions& options, std::string_view text, std::string& error) {
   return true;
 }
 
+// "9600" or, for a scan, "9600,19200,38400".
+bool SetBaudRates(CtlOptions& options, std::string_view text, std::string& error) {
+  options.baudRates.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    int32_t rate = 0;
+    if (!Take(text.substr(0, comma), "--baud", 1, kMaxBaudRate, rate, error)) return false;
+    options.baudRates.push_back(rate);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  options.baudRate = options.baudRates.front();
+  return true;
+}
+
+// "FIRST-LAST", or one node.
+bool SetNodeRange(CtlOptions& options, std::string_view text, std::string& error) {
+  const size_t dash = text.find('-', 1);
+  if (!Take(text.substr(0, dash), "--nodes", 1, 247, options.firstNode, error)) return false;
+  options.lastNode = options.firstNode;
+  if (dash != std::string_view::npos &&
+      !Take(text.substr(dash + 1), "--nodes", 1, 247, options.lastNode, error)) {
+    return false;
+  }
+  if (options.lastNode < options.firstNode) {
+    error = "bad --nodes '" + std::string(text) + "': the last node comes before the first";
+    return false;
+  }
+  return true;
+}
+
 template <bool CtlOptions::*flag>
 bool SetFlag(CtlOptions& options, std::string_view, std::string&) {
   options.*flag = true;
@@ -173,10 +214,7 @@ struct OptionForm {
 
 constexpr OptionForm kOptions[] = {
     {"--port", true, SetPort},
-    {"--baud", true,
-     [](CtlOptions& o, std::string_view text, std::string& error) {
-       return Take(text, "--baud", 1, kMaxBaudRate, o.baudRate, error);
-     }},
+    {"--baud", true, SetBaudRates},
     {"--bytesize", true,
      [](CtlOptions& o, std::string_view text, std::string& error) {
        return TakeByte(text, "--bytesize", 5, 8, o.byteSize, error);
@@ -190,6 +228,27 @@ constexpr OptionForm kOptions[] = {
     {"--trace", false, SetFlag<&CtlOptions::trace>},
     {"--store", false, SetFlag<&CtlOptions::store>},
     {"--force", false, SetFlag<&CtlOptions::force>},
+    {"--json", false, SetFlag<&CtlOptions::json>},
+    {"--nodes", true, SetNodeRange},
+    {"--timeout", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--timeout", 1, 10'000, o.timeoutMs, error);
+     }},
+    {"--interval", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       return Take(text, "--interval", 10, 3'600'000, o.intervalMs, error);
+     }},
+    {"--csv", true,
+     [](CtlOptions& o, std::string_view text, std::string& error) {
+       if (text.empty()) {
+         error = "empty --csv";
+         return false;
+       }
+       o.csvPath = std::string(text);
+       return true;
+     }},
+    {"--yes", false, SetFlag<&CtlOptions::yes>},
+    {"--boot-loader", false, SetFlag<&CtlOptions::bootLoader>},
 };
 
 const OptionForm* FindOption(std::string_view name) {
@@ -275,6 +334,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       return result;
     }
   }
+  if (options.baudRates.size() > 1 && options.command != CtlCommand::Scan) {
+    result.error = "only scan takes several --baud rates";
+    return result;
+  }
   result.options = std::move(options);
   return result;
 }
@@ -284,6 +347,10 @@ std::string UsageText() {
          "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
          "       kv8ctl [line options] [--node N] backup FILE | diff FILE\n"
          "       kv8ctl [line options] [--node N] restore FILE [--store] [--force]\n"
+         "       kv8ctl [line options] scan [--baud LIST] [--nodes FIRST-LAST] [--timeout MS]\n"
+         "                          [--json]\n"
+         "       kv8ctl [line options] [--node N] watch [--interval MS] [--csv FILE] [--json]\n"
+         "       kv8ctl [line options] [--node N] flash FILE [--yes] [--boot-loader] [--json]\n"
          "       kv8ctl --help | --version\n"
          "commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
@@ -302,11 +369,27 @@ std::string UsageText() {
          "                                  flash if every difference was kept; --force writes a\n"
          "                                  file of another model or variant, and values outside\n"
          "                                  the drive's limits\n"
+         "  scan                            every node that answers the identity read at each\n"
+         "                                  rate of --baud (a comma list; default 9600) and\n"
+         "                                  node of --nodes (default 1-247); --timeout MS is\n"
+         "                                  the wait for a reply (default 50); a garbled reply\n"
+         "                                  (two drives on one address) is flagged\n"
+         "  watch                           the status block and measurements every --interval\n"
+         "                                  MS (default 500), one line per read, until Ctrl-C;\n"
+         "                                  --csv FILE writes a row per read too\n"
+         "  flash FILE                      uploads a firmware image through the boot loader:\n"
+         "                                  checks the image, reads the identity at the node\n"
+         "                                  (--boot-loader: the drive already waits in its\n"
+         "                                  boot loader), asks unless --yes, sends one record\n"
+         "                                  per acknowledgement, reads the identity back\n"
+         "  --json                          scan, watch and flash print one JSON object a line\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0), 9600 baud, 8 data bits, even parity, 1 stop bit, node 1.\n"
          "Exit status: 0 success (diff, restore: no difference left), 1 the port or the drive\n"
-         "failed, 2 bad usage or a bad file (nothing is sent for a bad parameter file), 3 diff\n"
-         "found differences, or restore did not get every difference kept.\n";
+         "failed (scan: no drive found; flash: no acknowledgement or no answer after it), 2 bad\n"
+         "usage or a bad file (nothing is sent for a bad parameter file or a refused image, nor\n"
+         "for a flash without --yes and no terminal to ask on), 3 diff found differences, or\n"
+         "restore did not get every difference kept.\n";
 }
 
 }  // namespace kv8::tools

@@ -19,6 +19,9 @@ enum class CtlCommand {
   Backup,
   Diff,
   Restore,
+  Scan,
+  Watch,
+  Flash,
 };
 
 // One kv8ctl run: the serial settings of the connect sequence, the node and one command.
@@ -35,10 +38,23 @@ struct CtlOptions {
   int32_t count = 0;            // registers to read
   int32_t value = 0;            // value of a single or long write
   std::vector<int32_t> values;  // values of a multiple write, one per register
-  // backup, diff, restore
-  std::string file;    // the parameter file
-  bool store = false;  // restore: store to flash after a clean restore
-  bool force = false;  // restore: another drive's file, and values outside the limits
+  bool json = false;            // one JSON object per line (scan, watch, flash)
+
+  // scan
+  std::vector<int32_t> baudRates;  // every rate of --baud, in its order
+  int32_t firstNode = 1;
+  int32_t lastNode = 247;
+  int32_t timeoutMs = 50;  // the wait for a reply after the request has left
+  // watch
+  int32_t intervalMs = 500;  // from the start of one read to the start of the next
+  std::optional<std::string> csvPath;
+  // flash
+  std::string file;         // flash: the image; backup, diff, restore: the parameter file
+  bool yes = false;         // no question before the upload
+  bool bootLoader = false;  // the drive already waits in its boot loader
+  // restore
+  bool store = false;  // store to flash after a clean restore
+  bool force = false;  // another drive's file, and values outside the limits
 };
 
 struct ParsedCommandLine {

@@ -77,7 +77,11 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
     case CtlCommand::Backup:
     case CtlCommand::Diff:
     case CtlCommand::Restore:
-      // Many exchanges each, run by BackupCommands.
+    case CtlCommand::Scan:
+    case CtlCommand::Watch:
+    case CtlCommand::Flash:
+      // Many exchanges each, run by their own commands (BackupCommands, ScanCommand, WatchCommand,
+      // FlashCommand).
       break;
   }
   return result;

@@ -20,14 +20,6 @@ std::string ParameterNames(uint16_t lowWord) {
   return names;
 }
 
-std::string BitWordText(uint16_t word, std::span<const drive::BitEntry> bits) {
-  std::string text = platform::HexText(word, 4);
-  for (const drive::BitEntry& bit : bits) {
-    if ((word & bit.mask) != 0) text += " " + std::string(bit.name);
-  }
-  return text;
-}
-
 // The value of the register map's entry `address` within the block.
 std::string ValueText(int32_t address, const drive::StatusBlock& block) {
   namespace in = drive::input;
@@ -66,6 +58,14 @@ std::string ValueText(int32_t address, const drive::StatusBlock& block) {
 }
 
 }  // namespace
+
+std::string BitWordText(uint16_t word, std::span<const drive::BitEntry> bits) {
+  std::string text = platform::HexText(word, 4);
+  for (const drive::BitEntry& bit : bits) {
+    if ((word & bit.mask) != 0) text += " " + std::string(bit.name);
+  }
+  return text;
+}
 
 void PrintStatusBlock(const drive::StatusBlock& block, std::ostream& out) {
   constexpr int32_t kEnd = drive::input::kStatusBlockFirst + drive::input::kStatusBlockCount;

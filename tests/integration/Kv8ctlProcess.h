@@ -32,7 +32,8 @@ inline ProcessResult RunKv8ctl(const std::vector<std::string>& arguments) {
   std::string command = Quoted(KV8CTL_PATH);
   for (const std::string& argument : arguments)
     command += " " + Quoted(argument);
-  command += " 2>" + Quoted(errFile.string());
+  // No terminal on standard input: a question kv8ctl would ask finds nobody to answer it.
+  command += " </dev/null 2>" + Quoted(errFile.string());
   ProcessResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;

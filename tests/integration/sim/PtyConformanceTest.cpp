@@ -14,6 +14,7 @@
 #include "ExternalTools.h"
 #include "platform/Clock.h"
 #include "platform/PseudoTerminalMaster.h"
+#include "sim/DriveBus.h"
 #include "sim/DriveModel.h"
 #include "sim/DriveResponder.h"
 #include "sim/PtyServer.h"
@@ -30,7 +31,8 @@ class PtyConformanceTest : public ::testing::Test {
   void SetUp() override {
     pty_ = platform::PseudoTerminalMaster::Open();
     ASSERT_TRUE(pty_) << "no pseudo-terminal";
-    server_ = std::make_unique<PtyServer>(*pty_, model_, responder_, clock_);
+    bus_.Attach(model_, responder_);
+    server_ = std::make_unique<PtyServer>(*pty_, bus_, clock_);
     server_->SetLog(&log_);
     thread_ = std::jthread([this](std::stop_token stop) {
       served_ = server_->Run([&stop] { return stop.stop_requested(); });
@@ -54,6 +56,7 @@ class PtyConformanceTest : public ::testing::Test {
   platform::RealClock clock_;
   DriveModel model_;
   DriveResponder responder_{model_};
+  DriveBus bus_;
   std::unique_ptr<platform::PseudoTerminalMaster> pty_;
   std::unique_ptr<PtyServer> server_;
   std::ostringstream log_;

@@ -14,6 +14,7 @@
 #include "SimFrames.h"
 #include "platform/Clock.h"
 #include "platform/PseudoTerminalMaster.h"
+#include "sim/DriveBus.h"
 #include "sim/DriveModel.h"
 #include "sim/DriveResponder.h"
 
@@ -30,7 +31,8 @@ class PtyServerTest : public ::testing::Test {
     ASSERT_TRUE(pty_) << "no pseudo-terminal";
     client_ = ::open(pty_->SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(client_, 0);
-    server_ = std::make_unique<PtyServer>(*pty_, model_, responder_, clock_);
+    bus_.Attach(model_, responder_);
+    server_ = std::make_unique<PtyServer>(*pty_, bus_, clock_);
   }
 
   void TearDown() override {
@@ -66,6 +68,7 @@ class PtyServerTest : public ::testing::Test {
   platform::RealClock clock_;
   DriveModel model_;
   DriveResponder responder_{model_};
+  DriveBus bus_;
   std::unique_ptr<platform::PseudoTerminalMaster> pty_;
   std::unique_ptr<PtyServer> server_;
   int client_ = -1;

@@ -112,6 +112,50 @@ const GoodCase kGoodCases[] = {
        EXPECT_TRUE(o.store);
        EXPECT_TRUE(o.force);
      }},
+    {"scan",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Scan);
+       EXPECT_EQ(o.firstNode, 1);
+       EXPECT_EQ(o.lastNode, 247);
+       EXPECT_EQ(o.timeoutMs, 50);
+       EXPECT_TRUE(o.baudRates.empty());
+       EXPECT_FALSE(o.json);
+     }},
+    {"scan --baud 9600,19200,115200 --nodes 3-5 --timeout 20 --json",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.baudRates, (std::vector<int32_t>{9600, 19200, 115200}));
+       EXPECT_EQ(o.baudRate, 9600);
+       EXPECT_EQ(o.firstNode, 3);
+       EXPECT_EQ(o.lastNode, 5);
+       EXPECT_EQ(o.timeoutMs, 20);
+       EXPECT_TRUE(o.json);
+     }},
+    {"scan --nodes 7",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.firstNode, 7);
+       EXPECT_EQ(o.lastNode, 7);
+     }},
+    {"--node 4 watch --interval 100 --csv log.csv",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Watch);
+       EXPECT_EQ(o.node, 4);
+       EXPECT_EQ(o.intervalMs, 100);
+       EXPECT_EQ(o.csvPath, "log.csv");
+     }},
+    {"watch", [](const CtlOptions& o) { EXPECT_EQ(o.intervalMs, 500); }},
+    {"flash kv8.bin --yes --boot-loader --json",
+     [](const CtlOptions& o) {
+       EXPECT_EQ(o.command, CtlCommand::Flash);
+       EXPECT_EQ(o.file, "kv8.bin");
+       EXPECT_TRUE(o.yes);
+       EXPECT_TRUE(o.bootLoader);
+       EXPECT_TRUE(o.json);
+     }},
+    {"flash kv8.bin",
+     [](const CtlOptions& o) {
+       EXPECT_FALSE(o.yes);
+       EXPECT_FALSE(o.bootLoader);
+     }},
     {"--stopbits 1 --stopbits 2 --parity even identity",  // the last one counts
      [](const CtlOptions& o) {
        EXPECT_EQ(o.stopBitsCode, 2);
@@ -186,6 +230,30 @@ const char* const kBadLines[] = {
     "identity --force",
     "--trace restore a.toml",  // many transactions, no trace of one
     "restore a.toml --store=yes",
+    "scan --nodes 0-5",
+    "scan --nodes 5-3",  // backwards
+    "scan --nodes 1-248",
+    "scan --nodes 1-",
+    "scan --baud 9600,,19200",
+    "scan --baud 9600,",
+    "scan --timeout 0",
+    "scan extra",
+    "--baud 9600,19200 identity",  // several rates are for scan only
+    "--baud 9600,19200 watch",
+    "watch --interval 5",
+    "watch --csv",
+    "watch --csv=",
+    "flash",
+    "flash a.bin b.bin",
+    "identity --json",  // options of other commands
+    "read-input 0 1 --yes",
+    "watch --nodes 1-3",
+    "scan --csv x.csv",
+    "flash a.bin --interval 100",
+    "scan --yes",
+    "watch --boot-loader",
+    "flash a.bin --timeout 10",
+    "--json=1 scan",
 };
 
 class BadCommandLineTest : public ::testing::TestWithParam<const char*> {};

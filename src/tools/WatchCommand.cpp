@@ -1,0 +1,165 @@
+#include "tools/WatchCommand.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drive/DriveReads.h"
+#include "drive/RegisterMap.h"
+#include "operation/TrendRecorder.h"
+#include "platform/Files.h"
+#include "platform/NumberText.h"
+#include "tools/CommandRunner.h"
+#include "tools/FailureText.h"
+#include "tools/JsonLine.h"
+#include "tools/StatusReport.h"
+#include "tools/TimeStamp.h"
+#include "tools/ToolLine.h"
+
+namespace kv8::tools {
+namespace {
+
+// Signals are looked at this often while waiting for the next read.
+constexpr platform::Duration kStopCheck = platform::Milliseconds(50);
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// A CSV field: quoted when it holds a separator, a quote or a line end.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text)
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string CsvHeader(const std::vector<trend::SeriesInfo>& series) {
+  std::string header = "time,seconds,status_word,alarm_word,parameter_error_word";
+  for (const trend::SeriesInfo& info : series)
+    header += "," + CsvField(info.name + " [" + info.unit + "]");
+  return header + "\n";
+}
+
+struct Sample {
+  std::string time;
+  double seconds = 0;
+  drive::StatusBlock block;
+  std::array<double, operation::kTrendSeriesCount> values{};
+};
+
+std::string CsvRow(const Sample& sample) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", sample.seconds);
+  std::string row = sample.time + "," + seconds + "," +
+                    platform::HexText(sample.block.StatusWord, 4) + "," +
+                    platform::HexText(sample.block.values.AlarmWord, 4) + "," +
+                    platform::HexText(sample.block.ParameterErrorWord, 8);
+  for (double value : sample.values)
+    row += "," + Number(value);
+  return row + "\n";
+}
+
+void PrintText(const Sample& sample, const std::vector<trend::SeriesInfo>& series,
+               std::ostream& out) {
+  out << sample.time << " status " << BitWordText(sample.block.StatusWord, drive::kStatusBits)
+      << "; alarms " << BitWordText(sample.block.values.AlarmWord, drive::kAlarmBits)
+      << "; parameter errors " << platform::HexText(sample.block.ParameterErrorWord, 8);
+  for (size_t i = 0; i < series.size(); ++i)
+    out << "; " << series[i].name << ' ' << Number(sample.values[i]) << ' ' << series[i].unit;
+  out << std::endl;
+}
+
+void PrintJson(const Sample& sample, const std::vector<trend::SeriesInfo>& series,
+               std::ostream& out) {
+  JsonLine line;
+  line.Add("event", "sample")
+      .Add("time", sample.time)
+      .AddFixed("seconds", sample.seconds, 3)
+      .Add("statusWord", int{sample.block.StatusWord})
+      .Add("alarmWord", int{sample.block.values.AlarmWord})
+      .Add("parameterErrorWord", sample.block.ParameterErrorWord);
+  for (size_t i = 0; i < series.size(); ++i)
+    line.Add(series[i].name, sample.values[i]);
+  out << line.Text() << std::endl;
+}
+
+}  // namespace
+
+int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+             const std::function<bool()>& stopRequested, std::ostream& out, std::ostream& err) {
+  const std::vector<trend::SeriesInfo> series = operation::TrendSeriesInfo();
+  platform::OpenFile csv;
+  if (options.csvPath) {
+    csv = platform::OpenLogTarget(*options.csvPath);
+    if (!csv) {
+      err << "kv8ctl: cannot write " << *options.csvPath << '\n';
+      return kExitFailed;
+    }
+    const std::string header = CsvHeader(series);
+    std::fputs(header.c_str(), csv.get());
+    std::fflush(csv.get());
+  }
+  const ToolLine line = OpenToolLine(options, options.baudRate, link, clock, err);
+  if (line.result != link::kCommOk) return kExitFailed;
+
+  const platform::Duration interval = platform::Milliseconds(options.intervalMs);
+  const platform::Duration start = clock.Now();
+  int samples = 0;
+  while (!stopRequested()) {
+    const platform::Duration readStart = clock.Now();
+    const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link.transactions);
+    if (read.value) {
+      Sample sample{UtcTimeStamp(std::chrono::system_clock::now()),
+                    std::chrono::duration<double>(readStart - start).count(), *read.value,
+                    operation::TrendValues(read.value->values)};
+      options.json ? PrintJson(sample, series, out) : PrintText(sample, series, out);
+      // Nobody reads any more (`kv8ctl watch | head`): the watch is over.
+      if (!out) {
+        link.transactions.WaitOutUnansweredReply();
+        return samples > 0 ? kExitSuccess : kExitFailed;
+      }
+      if (csv) {
+        const std::string row = CsvRow(sample);
+        // Flushed row by row: a test that is cut off keeps every sample it took.
+        std::fputs(row.c_str(), csv.get());
+        std::fflush(csv.get());
+      }
+      ++samples;
+    } else {
+      const std::string why = ExplainFailure(read.result, *link.driver.Record(kToolPort));
+      err << "kv8ctl: node " << options.node << " on " << line.port << ": " << why << '\n';
+      // A script sees the gap where it happened, never the last values again.
+      if (options.json) {
+        out << JsonLine()
+                   .Add("event", "gap")
+                   .Add("time", UtcTimeStamp(std::chrono::system_clock::now()))
+                   .AddFixed("seconds", std::chrono::duration<double>(readStart - start).count(), 3)
+                   .Add("error", why)
+                   .Text()
+            << std::endl;
+      }
+      const link::PortRecord* record = link.driver.Record(kToolPort);
+      if (record == nullptr || record->open == 0) {
+        err << "kv8ctl: the port " << line.port << " is gone\n";
+        return kExitFailed;
+      }
+    }
+    while (!stopRequested() && clock.Now() < readStart + interval) {
+      clock.Sleep(std::min(kStopCheck, readStart + interval - clock.Now()));
+    }
+  }
+  link.transactions.WaitOutUnansweredReply();
+  if (csv && std::ferror(csv.get()) != 0) {
+    err << "kv8ctl: writing " << *options.csvPath << " failed\n";
+    return kExitFailed;
+  }
+  return samples > 0 ? kExitSuccess : kExitFailed;
+}
+
+}  // namespace kv8::tools

@@ -1,0 +1,117 @@
+// kv8ctl flash over a fake line in virtual time, against the in-process simulated drive: every
+// frame the drive receives, in order.
+
+#include "tools/FlashCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "link/Crc16.h"
+#include "platform/FakeSerial.h"
+#include "sim/SimulatedDrive.h"
+#include "tools/CommandRunner.h"
+
+namespace kv8::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+Bytes WithCrc(Bytes frame) {
+  const uint16_t crc = link::ModbusCrc16(frame.data(), frame.size());
+  frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+  frame.push_back(static_cast<uint8_t>(crc >> 8));
+  return frame;
+}
+
+const Bytes kIdentityRead = WithCrc({0x01, 0x04, 0x00, 0x10, 0x00, 0x02});
+const Bytes kBootEntry = WithCrc({0x01, 0x10, 0x01, 0x00, 0x00, 0x02, 0x04, 'B', 'O', 'O', 'T'});
+const Bytes kVersionRecord = {'K', 'V', 2, 2, 0};  // installs 2.0
+const Bytes kDataRecord = {'S', '1', 3, 0xAA, 0xBB, 0xCC};
+const Bytes kLastRecord = {'S', '7', 0};
+
+class FlashCommandTest : public ::testing::Test {
+ protected:
+  FlashCommandTest()
+      : system(clock), line(system.AddLine("/dev/ttyKV8")), drive(clock, line, sim::DriveSetup{}) {
+    file = fs::temp_directory_path() / ("kv8-flash-" + std::to_string(std::random_device{}()));
+    Bytes image = kVersionRecord;
+    image.insert(image.end(), kDataRecord.begin(), kDataRecord.end());
+    image.insert(image.end(), kLastRecord.begin(), kLastRecord.end());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+  }
+  ~FlashCommandTest() override { fs::remove(file); }
+
+  int Flash(std::vector<std::string> words) {
+    words.insert(words.begin(), {"--port", "/dev/ttyKV8", "flash", file.string()});
+    const ParsedCommandLine parsed = ParseCommandLine(words);
+    EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
+    if (!parsed.options) return -1;
+    link::Link link(system, clock);
+    std::istringstream in(answer);
+    return RunFlash(*parsed.options, link, clock, audience, in, out, err);
+  }
+
+  platform::VirtualClock clock;
+  platform::FakeSerialSystem system;
+  platform::FakeLine& line;
+  sim::SimulatedDrive drive;
+  fs::path file;
+  Audience audience;
+  std::string answer;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(FlashCommandTest, IdentityBootEntryOneRecordPerAcknowledgementThenTheIdentityAgain) {
+  EXPECT_EQ(Flash({"--yes"}), kExitSuccess) << err.str();
+  EXPECT_EQ(drive.TakeReceivedFrames(),
+            (std::vector<Bytes>{kIdentityRead, kBootEntry, kVersionRecord, kDataRecord, kLastRecord,
+                                kIdentityRead}));
+  EXPECT_EQ(out.str(),
+            "drive before: KV8-Q1-300-AA-T2-N, hardware 1, software 1.5\n"
+            "record 1 of 3 (35%)\n"
+            "record 2 of 3 (78%)\n"
+            "record 3 of 3 (100%)\n"
+            "drive after: KV8-Q1-300-AA-T2-N, hardware 1, software 2.0\n"
+            "software version 1.5 -> 2.0\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(FlashCommandTest, ARecordWithoutAcknowledgementEndsTheUpload) {
+  drive.AddFault({{sim::FaultKind::NoAck, 0}, 1, 1.0});
+  EXPECT_EQ(Flash({"--yes"}), kExitFailed);
+  EXPECT_EQ(drive.TakeReceivedFrames(),
+            (std::vector<Bytes>{kIdentityRead, kBootEntry, kVersionRecord}));
+  EXPECT_NE(err.str().find("record 1 of 3 was not acknowledged"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--boot-loader"), std::string::npos) << err.str();
+}
+
+TEST_F(FlashCommandTest, ADriveInItsBootLoaderIsNeitherAskedNorSwitched) {
+  drive.EnterBootLoader();
+  EXPECT_EQ(Flash({"--yes", "--boot-loader"}), kExitSuccess) << err.str();
+  EXPECT_EQ(drive.TakeReceivedFrames(),
+            (std::vector<Bytes>{kVersionRecord, kDataRecord, kLastRecord, kIdentityRead}));
+  EXPECT_NE(out.str().find("software version unknown -> 2.0\n"), std::string::npos) << out.str();
+}
+
+TEST_F(FlashCommandTest, OnATerminalItAsksAndANoSendsNothingMore) {
+  audience.inputIsTerminal = true;
+  answer = "n\n";
+  EXPECT_EQ(Flash({}), kExitFailed);
+  EXPECT_EQ(drive.TakeReceivedFrames(), (std::vector<Bytes>{kIdentityRead}));
+  EXPECT_NE(err.str().find("[y/N]"), std::string::npos) << err.str();
+
+  answer = "y\n";
+  EXPECT_EQ(Flash({}), kExitSuccess) << err.str();
+  EXPECT_EQ(drive.TakeReceivedFrames().size(), 6u);
+}
+
+}  // namespace
+}  // namespace kv8::tools
