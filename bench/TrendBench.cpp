@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
   platform::RealClock driveClock;
   sim::DriveModel driveModel;
   sim::DriveResponder responder{driveModel};
-  sim::PtyServer server(*pty, driveModel, responder, driveClock);
+  sim::DriveBus bus;
+  bus.Attach(driveModel, responder);
+  sim::PtyServer server(*pty, bus, driveClock);
   std::jthread drive(
       [&server](std::stop_token stop) { server.Run([&stop] { return stop.stop_requested(); }); });
 
