@@ -4,7 +4,7 @@
 
 #include "link/Link.h"
 #include "platform/Clock.h"
-#include "platform/PosixSerialSystem.h"
+#include "platform/NativeSystem.h"
 #include "platform/TerminationSignals.h"
 #include "tools/CommandLine.h"
 #include "tools/CommandRunner.h"
@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     std::cerr << "kv8ctl: " << parsed.error << '\n' << kv8::tools::UsageText();
     return kv8::tools::kExitUsage;
   }
-  kv8::platform::PosixSerialSystem system;
+  const std::unique_ptr<kv8::platform::SerialSystem> system =
+      kv8::platform::MakeNativeSerialSystem();
   kv8::platform::RealClock clock;
-  kv8::link::Link link(system, clock);
+  kv8::link::Link link(*system, clock);
   return kv8::tools::RunCommand(*parsed.options, link, clock, std::cout, std::cerr);
 }
