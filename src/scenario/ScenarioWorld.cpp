@@ -79,7 +79,9 @@ void ScenarioWorld::ClearFrames() {
 
 std::filesystem::path ScenarioWorld::ResolvePath(const std::string& path) const {
   const std::filesystem::path given(path);
-  return given.is_absolute() ? given : folder_ / given;
+  // "/x" names the same file as written on Windows too (the current drive's root), where it is
+  // not absolute: joined to the folder it would take the folder's drive letter.
+  return given.has_root_directory() ? given : folder_ / given;
 }
 
 }  // namespace kv8::scenario
