@@ -21,8 +21,9 @@ TEST(TemporaryFolder, EachCallMakesANewEmptyFolderOfItsOwn) {
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
     EXPECT_TRUE(fs::is_empty(folder)) << folder;
     EXPECT_EQ(fs::path(folder).filename().string().rfind("kv8-test-", 0), 0u) << folder;
-    EXPECT_TRUE(fs::equivalent(fs::path(folder).parent_path(), fs::temp_directory_path()))
-        << folder;
+    // Compared with a separator at the end: Windows gives the temporary folder with one.
+    EXPECT_EQ((fs::path(folder).parent_path() / "").lexically_normal(),
+              (fs::temp_directory_path() / "").lexically_normal());
     fs::remove(folder);
   }
 }
