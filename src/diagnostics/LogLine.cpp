@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/LocalTime.h"
+
 namespace kv8::diagnostics {
 namespace {
 
@@ -43,8 +45,8 @@ TimeOfDay LocalTimeOfDay() {
   const auto millisecond =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
-  // localtime_r: the tool thread is not the only thread of the process.
-  if (localtime_r(&seconds, &local) == nullptr) return {};
+  // Not std::localtime: the tool thread is not the only thread of the process.
+  if (!platform::ToLocalTime(seconds, local)) return {};
   return {local.tm_min, local.tm_sec, static_cast<int>(millisecond / 10)};
 }
 

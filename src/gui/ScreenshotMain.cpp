@@ -19,7 +19,7 @@
 #include "gui/widgets/Lamp.h"
 #include "platform/Clock.h"
 #include "platform/HostInfo.h"
-#include "platform/PosixSerialSystem.h"
+#include "platform/NativeSystem.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Tool.h"
 #include "version/ProgramVersion.h"
@@ -218,10 +218,11 @@ int main(int argc, char** argv) {
   kv8::gui::ApplyLook(application);
 
   kv8::platform::RealClock clock;
-  kv8::platform::PosixSerialSystem serial;
+  const std::unique_ptr<kv8::platform::SerialSystem> serial =
+      kv8::platform::MakeNativeSerialSystem();
   const kv8::ui::ToolSettings settings;
   const kv8::platform::FixedHostInfo host(settings.ReservedComputerPrefix + "-SCREENSHOT");
-  kv8::ui::Tool tool({clock, serial, host}, settings);
+  kv8::ui::Tool tool({clock, *serial, host}, settings);
   tool.Start();
 
   kv8::gui::Frontend frontend(tool.application, tool.loop);

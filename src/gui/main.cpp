@@ -12,8 +12,7 @@
 #include "gui/look/Look.h"
 #include "gui/settings/RememberedSettings.h"
 #include "platform/Clock.h"
-#include "platform/PosixHostInfo.h"
-#include "platform/PosixSerialSystem.h"
+#include "platform/NativeSystem.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Tool.h"
 #include "ui/UserChoices.h"
@@ -54,9 +53,10 @@ int main(int argc, char** argv) {
   if (parsed.port) remembered.choices.port = parsed.port;
 
   kv8::platform::RealClock clock;
-  kv8::platform::PosixSerialSystem serial;
-  kv8::platform::PosixHostInfo host;
-  kv8::ui::Tool tool({clock, serial, host});
+  const std::unique_ptr<kv8::platform::SerialSystem> serial =
+      kv8::platform::MakeNativeSerialSystem();
+  const std::unique_ptr<kv8::platform::HostInfo> host = kv8::platform::MakeNativeHostInfo();
+  kv8::ui::Tool tool({clock, *serial, *host});
   tool.Start();
   kv8::ui::ApplyUserChoices(tool, remembered.choices);
 

@@ -39,4 +39,8 @@ using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 // opened, since opening one blocks until a reader comes. Null when refused or not opened.
 OpenFile OpenLogTarget(const std::string& path);
 
+// A new empty folder, only this process's, in the system's folder for temporary files, its name
+// starting with `prefix`; empty when none could be made.
+std::string MakeTemporaryFolder(const std::string& prefix);
+
 }  // namespace kv8::platform

@@ -3,14 +3,15 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/LocalTime.h"
+
 namespace kv8::platform {
 
 CalendarTime LocalCalendarTime() {
   const std::time_t seconds =
       std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
-  // localtime_r: the tool thread is not the only thread of the process.
-  if (localtime_r(&seconds, &local) == nullptr) return {};
+  if (!ToLocalTime(seconds, local)) return {};
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }

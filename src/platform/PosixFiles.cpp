@@ -148,4 +148,13 @@ OpenFile OpenLogTarget(const std::string& path) {
   return OpenFile(file);
 }
 
+std::string MakeTemporaryFolder(const std::string& prefix) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) return {};
+  std::string pattern = (folder / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
 }  // namespace kv8::platform

@@ -116,7 +116,8 @@ void ScenarioExecution::Dialog(const Args& args) {
   const std::string& dialog = Arg(args, 0, "dialog").text;
   const std::string& answer = Arg(args, 1, "accept or cancel").text;
   if (answer == "accept") {
-    UserEvent(UiEvent::DialogAccept(dialog, world_.ResolvePath(Arg(args, 2, "path").text)));
+    UserEvent(
+        UiEvent::DialogAccept(dialog, world_.ResolvePath(Arg(args, 2, "path").text).string()));
   } else if (answer == "cancel") {
     UserEvent(UiEvent::DialogCancel(dialog));
   } else {

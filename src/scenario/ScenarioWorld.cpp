@@ -5,15 +5,17 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/Files.h"
+
 namespace kv8::scenario {
 namespace {
 
 constexpr char kDefaultDrivePort[] = "SIM";
 
-std::filesystem::path MakeTemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kv8-scenario-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path();
-  return pattern;
+std::filesystem::path ScratchFolder() {
+  const std::string folder = platform::MakeTemporaryFolder("kv8-scenario-");
+  if (folder.empty()) return std::filesystem::temp_directory_path();
+  return folder;
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ ScenarioWorld::ScenarioWorld()
       driveLine_(&serial_.AddLine(kDefaultDrivePort)),
       drivePort_(kDefaultDrivePort),
       drive_(std::make_unique<sim::SimulatedDrive>(clock_, *driveLine_)),
-      folder_(MakeTemporaryFolder()) {}
+      folder_(ScratchFolder()) {}
 
 ScenarioWorld::~ScenarioWorld() {
   tool_.reset();
@@ -77,7 +79,9 @@ void ScenarioWorld::ClearFrames() {
 
 std::filesystem::path ScenarioWorld::ResolvePath(const std::string& path) const {
   const std::filesystem::path given(path);
-  return given.is_absolute() ? given : folder_ / given;
+  // "/x" names the same file as written on Windows too (the current drive's root), where it is
+  // not absolute: joined to the folder it would take the folder's drive letter.
+  return given.has_root_directory() ? given : folder_ / given;
 }
 
 }  // namespace kv8::scenario

@@ -1,11 +1,12 @@
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "link/Link.h"
 #include "platform/Clock.h"
-#include "platform/PosixSerialSystem.h"
+#include "platform/NativeSystem.h"
 #include "platform/Terminal.h"
 #include "platform/TerminationSignals.h"
 #include "tools/Audience.h"
@@ -43,9 +44,9 @@ int main(int argc, char** argv) {
       .outputIsTerminal = platform::IsTerminal(platform::StandardStream::Output),
       .errorIsTerminal = platform::IsTerminal(platform::StandardStream::Error)};
 
-  platform::PosixSerialSystem system;
+  const std::unique_ptr<platform::SerialSystem> system = platform::MakeNativeSerialSystem();
   platform::RealClock clock;
-  link::Link link(system, clock);
+  link::Link link(*system, clock);
   switch (options.command) {
     case tools::CtlCommand::Scan:
       return tools::RunScan(options, link, clock, audience, std::cout, std::cerr);

@@ -55,6 +55,7 @@ TEST_F(ParameterFileStoreTest, AFailedSaveLeavesNoFile) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+#ifndef _WIN32  // named pipes as Linux has them
 TEST_F(ParameterFileStoreTest, RefusesWhatIsNoRegularFileOrFarTooLargeWithoutBlocking) {
   // A pipe without a writer would block the reader in its open.
   const fs::path fifo = folder_ / "pipe.toml";
@@ -77,6 +78,7 @@ TEST_F(ParameterFileStoreTest, RefusesWhatIsNoRegularFileOrFarTooLargeWithoutBlo
     EXPECT_EQ(reading.problem.fault, c.fault) << c.path;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace kv8::backup

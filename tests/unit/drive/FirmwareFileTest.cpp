@@ -54,6 +54,7 @@ TEST_F(FirmwareFileTest, ALargerFileIsMeasuredButNotRead) {
   EXPECT_TRUE(file.bytes.empty());
 }
 
+#ifndef _WIN32  // named pipes and backslashes in names are POSIX's
 TEST_F(FirmwareFileTest, OnlyARegularFileOpens) {
   // A pipe without a writer would block the tool in the open; a folder reads nothing.
   const fs::path fifo = folder_ / "pipe.bin";
@@ -74,6 +75,7 @@ TEST_F(FirmwareFileTest, OnlyARegularFileOpens) {
     EXPECT_EQ(ReadFirmwareFile(c.path, 300).opened, c.opened) << c.path;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace kv8::drive

@@ -141,6 +141,7 @@ TEST_F(ProgramFileOnDiskTest, LoadRefusesANegativeWait) {
 }
 
 // A named pipe neither blocks a load (no writer ever comes) nor is replaced by a save.
+#ifndef _WIN32  // named pipes and symbolic links as Linux has them
 TEST_F(ProgramFileOnDiskTest, ANamedPipeIsNeitherReadNorReplaced) {
   ASSERT_EQ(mkfifo(Path("pipe.prg").c_str(), 0600), 0);
   EXPECT_FALSE(LoadProgramFile(Path("pipe.prg")).has_value());
@@ -148,9 +149,11 @@ TEST_F(ProgramFileOnDiskTest, ANamedPipeIsNeitherReadNorReplaced) {
   EXPECT_TRUE(fs::is_fifo(folder_ / "pipe.prg"));
   EXPECT_EQ(EntriesInFolder(), 1u);
 }
+#endif
 
 // Saving through a symbolic link replaces the file it names, beside that file, and keeps the
 // link and the file's permissions; a link that leads nowhere is refused.
+#ifndef _WIN32  // named pipes and symbolic links as Linux has them
 TEST_F(ProgramFileOnDiskTest, SaveFollowsASymbolicLink) {
   fs::create_directory(folder_ / "real");
   Write("real/p.prg", std::vector<uint8_t>(48, 0x11));
@@ -172,6 +175,7 @@ TEST_F(ProgramFileOnDiskTest, SaveFollowsASymbolicLink) {
   EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.prg"));
   EXPECT_FALSE(fs::exists(folder_ / "nowhere.prg"));
 }
+#endif
 
 }  // namespace
 }  // namespace kv8::operation

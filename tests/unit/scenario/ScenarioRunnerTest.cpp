@@ -65,7 +65,8 @@ const FailureCase kFailures[] = {
     {"TimeTooEarly", "start\ntick\nexpect time >= 201\n", 3, "expected time >= 201, got 200"},
     {"TimeTooLate", "start\nwait 450\nexpect time <= 449\n", 3, "expected time <= 449, got 450"},
     {"TimeExactly", "start\ntick 2\nexpect time 200\n", 3, "expected time = 200, got 400"},
-    {"MissingFile", "start\nexpect file \"nothing.txt\" size 0\n", 2, "no file \"/", true},
+    // The message names the file in the scenario's folder, whose path the system chooses.
+    {"MissingFile", "start\nexpect file \"nothing.txt\" size 0\n", 2, "no file \"", true},
     {"FileBytesDiffer", "file \"a.bin\" hex \"01 02\"\nexpect file \"a.bin\" hex \"01 03\"\n", 2,
      "expected file hex 01 03, got 01 02"},
     {"FileLineDiffers", "file \"t.txt\" hex \"61 0A 62\"\nexpect file \"t.txt\" line 0 \"b\"\n", 2,
