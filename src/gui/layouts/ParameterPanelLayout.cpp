@@ -150,6 +150,10 @@ void ArrangeParameterPanel(LayoutKit& kit) {
     auto* line = new QHBoxLayout;
     if (auto* outcome = kit.Widget<QLabel>("Label336")) {
       outcome->setWordWrap(true);
+      // The line keeps its room while it is empty, so the buttons never move under the mouse.
+      QSizePolicy policy = outcome->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      outcome->setSizePolicy(policy);
       line->addWidget(kit.Take("Label336"), 1);
     } else {
       line->addStretch(1);
