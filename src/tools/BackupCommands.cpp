@@ -10,6 +10,7 @@
 #include "platform/LocalCalendar.h"
 #include "tools/CommandRunner.h"
 #include "tools/FailureText.h"
+#include "tools/JsonLine.h"
 #include "tools/ParameterStore.h"
 #include "tools/ToolLine.h"
 #include "version/ProgramVersion.h"
@@ -99,21 +100,60 @@ std::string DifferenceText(const backup::CompareRow& row) {
   return text;
 }
 
+std::string_view HeaderFieldName(backup::HeaderField field) {
+  switch (field) {
+    case backup::HeaderField::Model:
+      return "model";
+    case backup::HeaderField::Variant:
+      return "variant";
+    case backup::HeaderField::Software:
+      return "software";
+  }
+  return "";
+}
+
+std::string DifferenceJson(const backup::HeaderDifference& difference) {
+  return JsonLine()
+      .Add("event", "drive")
+      .Add("field", HeaderFieldName(difference.field))
+      .Add("drive", difference.drive)
+      .Add("file", difference.file)
+      .Text();
+}
+
+std::string DifferenceJson(const backup::CompareRow& row) {
+  return JsonLine()
+      .Add("event", "parameter")
+      .Add("name", row.row->name)
+      .Add("drive", int64_t{row.driveValue})
+      .Add("file", int64_t{row.fileValue})
+      .Add("minimum", row.minimum)
+      .Add("maximum", row.maximum)
+      .Add("outsideLimits", row.outsideLimits)
+      .Text();
+}
+
 int Diff(const Session& session, const backup::ParameterFile& file) {
   const std::optional<backup::DriveSet> drive = ReadDrive(session);
   if (!drive) return kExitFailed;
   const backup::Comparison comparison = backup::CompareWithFile(drive->header, drive->values, file);
-  bool differs = false;
+  const bool json = session.options.json;
+  int differences = 0;
   for (const backup::HeaderDifference& difference : comparison.header) {
-    session.out << backup::HeaderDifferenceText(difference, kEnglish) << '\n';
-    differs = true;
+    session.out << (json ? DifferenceJson(difference)
+                         : backup::HeaderDifferenceText(difference, kEnglish))
+                << '\n';
+    ++differences;
   }
   for (const backup::CompareRow& row : comparison.parameters) {
     if (!row.differs) continue;
-    session.out << DifferenceText(row) << '\n';
-    differs = true;
+    session.out << (json ? DifferenceJson(row) : DifferenceText(row)) << '\n';
+    ++differences;
   }
-  return differs ? kExitDifferences : kExitSuccess;
+  if (json) {
+    session.out << JsonLine().Add("event", "end").Add("differences", differences).Text() << '\n';
+  }
+  return differences > 0 ? kExitDifferences : kExitSuccess;
 }
 
 std::string OutcomeText(const backup::RestoredParameter& restored, const backup::CompareRow& row) {

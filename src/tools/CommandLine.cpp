@@ -135,7 +135,7 @@ const CommandOption kCommandOptions[] = {
     {"--trace",
      {CtlCommand::ReadHolding, CtlCommand::ReadInput, CtlCommand::Write, CtlCommand::WriteLong,
       CtlCommand::WriteMultiple, CtlCommand::Identity, CtlCommand::State}},
-    {"--json", {CtlCommand::Scan, CtlCommand::Watch, CtlCommand::Flash}},
+    {"--json", {CtlCommand::Scan, CtlCommand::Watch, CtlCommand::Flash, CtlCommand::Diff}},
     {"--nodes", {CtlCommand::Scan}},
     {"--timeout", {CtlCommand::Scan}},
     {"--interval", {CtlCommand::Watch}},
@@ -345,7 +345,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 std::string UsageText() {
   return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
          "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
-         "       kv8ctl [line options] [--node N] backup FILE | diff FILE\n"
+         "       kv8ctl [line options] [--node N] backup FILE | diff FILE [--json]\n"
          "       kv8ctl [line options] [--node N] restore FILE [--store] [--force]\n"
          "       kv8ctl [line options] scan [--baud LIST] [--nodes FIRST-LAST] [--timeout MS]\n"
          "                          [--json]\n"
@@ -382,7 +382,8 @@ std::string UsageText() {
          "                                  (--boot-loader: the drive already waits in its\n"
          "                                  boot loader), asks unless --yes, sends one record\n"
          "                                  per acknowledgement, reads the identity back\n"
-         "  --json                          scan, watch and flash print one JSON object a line\n"
+         "  --json                          scan, watch, diff and flash print one JSON object a\n"
+         "                                  line\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0), 9600 baud, 8 data bits, even parity, 1 stop bit, node 1.\n"
          "Exit status: 0 success (diff, restore: no difference left), 1 the port or the drive\n"

@@ -111,6 +111,24 @@ TEST_F(BackupCommandsTest, AFailureOnTheLineDuringARestoreExitsOne) {
   EXPECT_TRUE(out.str().ends_with("\nWorkSpeed = 1000: written\n")) << out.str();
 }
 
+// For scripts: one object a difference, the drive's first, then the count; exit 3 as without.
+TEST_F(BackupCommandsTest, DiffInJsonIsOneObjectADifference) {
+  ASSERT_EQ(Run("backup " + File("a.toml")), kExitSuccess) << err.str();
+  drive.SetHolding(13, 5000);  // JogSpeed; the file holds 300
+  drive.SetModelCode(32);
+  EXPECT_EQ(Run("diff " + File("a.toml") + " --json"), kExitDifferences) << err.str();
+  EXPECT_EQ(out.str(),
+            "{\"event\":\"drive\",\"field\":\"model\",\"drive\":\"32\",\"file\":\"16\"}\n"
+            "{\"event\":\"parameter\",\"name\":\"JogSpeed\",\"drive\":5000,\"file\":300,"
+            "\"minimum\":1,\"maximum\":3000,\"outsideLimits\":false}\n"
+            "{\"event\":\"end\",\"differences\":2}\n");
+
+  drive.SetHolding(13, 300);
+  drive.SetModelCode(16);
+  EXPECT_EQ(Run("diff " + File("a.toml") + " --json"), kExitSuccess) << err.str();
+  EXPECT_EQ(out.str(), "{\"event\":\"end\",\"differences\":0}\n");
+}
+
 // The pulse failed: the mode word still goes back as it was before the store.
 TEST_F(BackupCommandsTest, AFailedStoreGivesPcControlBack) {
   drive.SetModelCode(17);
