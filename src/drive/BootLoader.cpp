@@ -30,16 +30,23 @@ link::CommResult RequestBootLoader(link::RegisterTransactions& transactions,
                                      words);
 }
 
-link::CommResult SendBootRecord(link::PortDriver& driver, platform::Clock& clock,
+link::CommResult SendBootRecord(link::Link& link, platform::Clock& clock,
                                 std::span<const uint8_t> record) {
+  link::PortDriver& driver = link.driver;
+  link::LinePace& pace = link.pace;
   const int port = driver.CurrentPort();
-  link::CommResult result =
-      driver.WriteRawBytes(static_cast<uint32_t>(record.size()), record.data(), port);
-  if (result == link::kCommOk) {
+  const auto length = static_cast<uint32_t>(record.size());
+  pace.AwaitSilence();
+  link::CommResult result = driver.WriteRawBytes(length, record.data(), port);
+  pace.NoteFrameWritten(length);
+  if (result != link::kCommOk) return result;
+  if (!pace.Fast()) {
     clock.Sleep(platform::Milliseconds(kRecordWaitMs));
-    result |= driver.ReadAcknowledge(port, kAcknowledgeBytes);
+    return result | driver.ReadAcknowledge(port, kAcknowledgeBytes);
   }
-  return result;
+  result |= pace.StartReplyRead(port, kAcknowledgeBytes, kAcknowledgeBytes);
+  pace.NoteReplyReadEnded();
+  return result != link::kCommOk ? result : driver.JudgeAcknowledge(port, kAcknowledgeBytes);
 }
 
 }  // namespace kv8::drive

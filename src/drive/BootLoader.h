@@ -30,8 +30,9 @@ link::CommResult RequestBootLoader(link::RegisterTransactions& transactions,
                                    uint32_t bootEntryWord);
 
 // One record as it stands in the image, then the record wait and the boot loader's one-byte
-// acknowledgement (not read when the write failed).
-link::CommResult SendBootRecord(link::PortDriver& driver, platform::Clock& clock,
+// acknowledgement (not read when the write failed). On the fast link the acknowledgement is taken
+// as soon as it arrived, by the link's reply deadline, and the record goes out after the frame gap.
+link::CommResult SendBootRecord(link::Link& link, platform::Clock& clock,
                                 std::span<const uint8_t> record);
 
 }  // namespace kv8::drive

@@ -201,7 +201,7 @@ void FirmwareTransfer::SendRecord() {
   state_.cursor += length;
 
   const link::CommResult result =
-      drive::SendBootRecord(link_.driver, clock_, image.subspan(offset, length));
+      drive::SendBootRecord(link_, clock_, image.subspan(offset, length));
   if (result != link::kCommOk) {
     controls_.memo.AddLine(language_.messages.MsgCommunicationError);
     state_.TransferFault = 1;

@@ -18,6 +18,10 @@ void ToolLoop::SetTickHandler(std::function<void()> handler) {
   tickHandler_ = std::move(handler);
 }
 
+void ToolLoop::SetIdleHandler(IdleHandler handler) {
+  idleHandler_ = std::move(handler);
+}
+
 void ToolLoop::RestartTimer() {
   timerStart_ = clock_.Now();
   lastTickStart_.reset();
@@ -85,6 +89,14 @@ bool ToolLoop::RunDueTick() {
   return true;
 }
 
+bool ToolLoop::RunIdleStep() {
+  if (Stopped() || TickDue() || !idleHandler_) return false;
+  bool used = false;
+  const platform::Duration nextTick = NextTickTime();
+  application_.RunGuarded([&] { used = idleHandler_(nextTick); });
+  return used;
+}
+
 void ToolLoop::RunTick() {
   lastTickStart_ = clock_.Now();
   ++ticks_;
@@ -141,6 +153,12 @@ void ToolLoop::ThreadMain() {
       RunTick();
       lock.lock();
       continue;
+    }
+    if (idleHandler_) {
+      lock.unlock();
+      const bool used = RunIdleStep();
+      lock.lock();
+      if (used) continue;
     }
     wake_.wait_for(lock, due - now);
   }

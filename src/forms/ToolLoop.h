@@ -38,6 +38,11 @@ class ToolLoop {
 
   void SetTickHandler(std::function<void()> handler);
   const std::function<void()>& TickHandler() const { return tickHandler_; }
+  // Work for an idle line: called when no event waits and no tick is due, with the time the next
+  // tick falls due; it returns whether it used the line (which takes time). The loop looks for
+  // events after each call, so a user's command waits behind at most one such step.
+  using IdleHandler = std::function<bool(platform::Duration nextTick)>;
+  void SetIdleHandler(IdleHandler handler);
   // Starts the timer afresh now; no tick is due before one interval has passed.
   void RestartTimer();
 
@@ -54,6 +59,8 @@ class ToolLoop {
   bool TickDue() const { return clock_.Now() >= NextTickTime(); }
   // Runs one tick if one is due; returns whether it ran.
   bool RunDueTick();
+  // Runs the idle handler once when no tick is due; returns whether it used the line.
+  bool RunIdleStep();
   size_t Ticks() const { return ticks_; }
   // True once Stop has been called (and until RunOnThread starts the loop again).
   bool Stopped() const;
@@ -82,6 +89,7 @@ class ToolLoop {
   platform::Clock& clock_;
   platform::Duration interval_;
   std::function<void()> tickHandler_;
+  IdleHandler idleHandler_;
 
   // Timer state: touched only by the tool thread.
   platform::Duration timerStart_;

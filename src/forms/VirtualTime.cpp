@@ -1,10 +1,24 @@
 #include "forms/VirtualTime.h"
 
 namespace kv8::forms {
+namespace {
+
+// Idle steps until the next tick is due (or `end`, when earlier), events between them. A step
+// that took no time ends them: it would never let the time reach the tick.
+void RunIdleSteps(ToolLoop& loop, platform::VirtualClock& clock, platform::Duration end) {
+  while (clock.Now() < end && !loop.TickDue()) {
+    const platform::Duration before = clock.Now();
+    if (!loop.RunIdleStep() || clock.Now() == before) return;
+    loop.RunPendingEvents();
+  }
+}
+
+}  // namespace
 
 void RunTicks(ToolLoop& loop, platform::VirtualClock& clock, int count) {
   loop.RunPendingEvents();
   for (int i = 0; i < count; ++i) {
+    RunIdleSteps(loop, clock, loop.NextTickTime());
     if (!loop.TickDue()) clock.AdvanceTo(loop.NextTickTime());
     loop.RunDueTick();
     loop.RunPendingEvents();
@@ -16,10 +30,12 @@ void RunFor(ToolLoop& loop, platform::VirtualClock& clock, platform::Duration du
   loop.RunPendingEvents();
   // A stopped tool runs no tick: only the time passes.
   while (!loop.Stopped() && loop.NextTickTime() <= end) {
+    RunIdleSteps(loop, clock, loop.NextTickTime());
     if (!loop.TickDue()) clock.AdvanceTo(loop.NextTickTime());
     loop.RunDueTick();
     loop.RunPendingEvents();
   }
+  RunIdleSteps(loop, clock, end);
   if (clock.Now() < end) clock.AdvanceTo(end);
 }
 

@@ -185,6 +185,32 @@ CommResult PortDriver::ReadIntoReceiveBuffer(int port, uint32_t count) {
   return kCommOk;
 }
 
+CommResult PortDriver::ReadOnWithin(int port, uint32_t count, uint32_t withinMs) {
+  PortRecord* record = MutableRecord(port);
+  if (record == nullptr || record->handle == nullptr || count > kReceiveBufferBytes) {
+    return kReadCallFailed;
+  }
+  if (record->bytesRead >= count) return kCommOk;
+  platform::Timeouts within = kPortTimeouts;
+  within.readIntervalMs = 0;
+  within.readTotalMultiplierMs = 0;
+  within.readTotalConstantMs = withinMs;
+  platform::SerialDevice& device = *record->handle;
+  uint32_t got = 0;
+  const bool read =
+      device.SetTimeouts(within) &&
+      device.Read(record->receiveBuffer.data() + record->bytesRead, count - record->bytesRead, got);
+  // The port's own read rule holds again for every other read.
+  const bool restored = device.SetTimeouts(kPortTimeouts);
+  if (!read || !restored) return Failed(*record, kReadCallFailed);
+  record->bytesRead += std::min(got, count - record->bytesRead);
+  return kCommOk;
+}
+
+void PortDriver::ForgetReceived(int port) {
+  if (PortRecord* record = MutableRecord(port)) record->bytesRead = 0;
+}
+
 CommResult PortDriver::DiscardInput(int port) {
   PortRecord* record = MutableRecord(port);
   if (record == nullptr || record->handle == nullptr) return kReadCallFailed;
@@ -192,9 +218,15 @@ CommResult PortDriver::DiscardInput(int port) {
 }
 
 CommResult PortDriver::ReadAcknowledge(int port, uint32_t count) {
-  constexpr uint8_t kAcknowledge = '$';
   if (const CommResult read = ReadIntoReceiveBuffer(port, count); read != kCommOk) return read;
-  const PortRecord& record = *Record(port);
+  return JudgeAcknowledge(port, count);
+}
+
+CommResult PortDriver::JudgeAcknowledge(int port, uint32_t count) const {
+  constexpr uint8_t kAcknowledge = '$';
+  const PortRecord* found = Record(port);
+  if (found == nullptr) return kReadCallFailed;
+  const PortRecord& record = *found;
   if (record.bytesRead < count) return kAcknowledgeShort;
   if (record.receiveBuffer[0] != kAcknowledge) return kAcknowledgeWrong;
   return kCommOk;

@@ -60,10 +60,18 @@ class PortDriver {
   CommResult SetParity(uint8_t code, int port);
   CommResult SetStopBits(uint8_t code, int port);
   CommResult ReadAcknowledge(int port, uint32_t count);
+  // What ReadAcknowledge makes of the receive buffer as it stands.
+  CommResult JudgeAcknowledge(int port, uint32_t count) const;
   CommResult WriteRawBytes(uint32_t count, const uint8_t* buffer, int port);
   // One platform read of `count` bytes into the port's receive buffer, its length in bytesRead.
   // 0, or kReadCallFailed (also for a count beyond the buffer, which is refused unread).
   CommResult ReadIntoReceiveBuffer(int port, uint32_t count);
+  // One platform read that adds bytes to what the receive buffer holds until it holds `count`,
+  // waiting at most `withinMs` in all however the bytes come (no gap rule): for the fast link,
+  // which keeps its own deadline. 0, or kReadCallFailed as ReadIntoReceiveBuffer.
+  CommResult ReadOnWithin(int port, uint32_t count, uint32_t withinMs);
+  // The receive buffer counts as empty.
+  void ForgetReceived(int port);
   // Drops whatever the port received and nobody read; 0, or kReadCallFailed.
   CommResult DiscardInput(int port);
   // The ports the system offers, sorted as text without regard to case; one list reused by every

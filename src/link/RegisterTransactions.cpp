@@ -82,9 +82,11 @@ void RegisterTransactions::ServeDriveReturn() {
 CommResult RegisterTransactions::AwaitReply(CommResult sent, int32_t function,
                                             uint32_t replyBytes) {
   // The reply collects in the driver's queue meanwhile. It is read also after a failed send, so
-  // the exchange costs its full time either way.
-  clock_.Sleep(
-      platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
+  // the exchange costs its full time either way. The fast link waits for the reply itself.
+  if (!pace_.Fast()) {
+    clock_.Sleep(
+        platform::Milliseconds(function == kReadHolding ? kHoldingReadWaitMs : kRequestWaitMs));
+  }
   const CommResult received = framing_.ReceiveReply(driver_.CurrentPort(), replyBytes);
   // A request that never reached the line is owed no reply.
   if (sent == kCommOk && framing_.ReplyIncomplete()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/CommResult.h"
+#include "link/LinePace.h"
 #include "link/PortDriver.h"
 #include "link/RtuFraming.h"
 #include "platform/Clock.h"
@@ -33,8 +34,9 @@ struct ReadReply {
 // read a reply of known length, keep what the reply carries.
 class RegisterTransactions {
  public:
-  RegisterTransactions(PortDriver& driver, RtuFraming& framing, platform::Clock& clock)
-      : driver_(driver), framing_(framing), clock_(clock) {}
+  RegisterTransactions(PortDriver& driver, RtuFraming& framing, const LinePace& pace,
+                       platform::Clock& clock)
+      : driver_(driver), framing_(framing), pace_(pace), clock_(clock) {}
 
   CommResult ReadHoldingRegisters(int32_t first, int32_t count);
   CommResult ReadInputRegisters(int32_t first, int32_t count);
@@ -139,6 +141,7 @@ class RegisterTransactions {
 
   PortDriver& driver_;
   RtuFraming& framing_;
+  const LinePace& pace_;
   platform::Clock& clock_;
   uint8_t connected_ = 0;
   uint8_t linkBusy_ = 0;

@@ -24,9 +24,10 @@ uint8_t LowByte(int32_t value) {
 
 constexpr uint8_t kExceptionBit = 0x80;
 
+constexpr uint32_t kExceptionBytes = 5;
+
 // A short reply that is a whole exception frame for the request: the node has answered in full.
 bool IsWholeException(const Frame& request, const PortRecord& record) {
-  constexpr uint32_t kExceptionBytes = 5;
   if (request.length < kRequestBytes || record.bytesRead != kExceptionBytes) return false;
   const uint8_t* bytes = record.receiveBuffer.data();
   const uint16_t received = static_cast<uint16_t>(bytes[4] << 8 | bytes[3]);
@@ -58,8 +59,7 @@ CommResult RtuFraming::SendRequest(int32_t address, int32_t function, int32_t re
   CommResult result = kWriteFailed;
   if (PortRecord* record = driver_.MutableRecord(port)) {
     std::copy_n(requestFrame_.bytes.begin(), kRequestBytes, record->transmitBuffer.begin());
-    driver_.DiscardInput(port);
-    result = driver_.WriteRawBytes(kRequestBytes, record->transmitBuffer.data(), port);
+    result = WriteRequest(port, record->transmitBuffer.data(), kRequestBytes);
   }
   if (result == kCommOk) ++counters_.transmitted;
   // The monitor shows the request also when it never reached the line.
@@ -99,10 +99,30 @@ CommResult RtuFraming::SendWriteMultipleRequest(int32_t address, int32_t functio
 
   // Written straight from the frame buffer and, unlike the other requests, not shown in the
   // monitor; its echo is.
-  driver_.DiscardInput(port);
-  const CommResult result =
-      driver_.WriteRawBytes(requestFrame_.length, requestFrame_.bytes.data(), port);
+  const CommResult result = WriteRequest(port, requestFrame_.bytes.data(), requestFrame_.length);
   if (result == kCommOk) ++counters_.transmitted;
+  return result;
+}
+
+CommResult RtuFraming::WriteRequest(int port, const uint8_t* bytes, uint32_t length) {
+  pace_.AwaitSilence();
+  driver_.DiscardInput(port);
+  const CommResult result = driver_.WriteRawBytes(length, bytes, port);
+  pace_.NoteFrameWritten(length);
+  return result;
+}
+
+CommResult RtuFraming::ReadReplyBytes(int port, uint32_t expected) {
+  if (!pace_.Fast()) return driver_.ReadIntoReceiveBuffer(port, expected);
+  // Every reply is longer than an exception reply: once that many bytes are in, they tell
+  // whether the node refused, and then no more are coming.
+  CommResult result = pace_.StartReplyRead(port, std::min(expected, kExceptionBytes), expected);
+  const PortRecord* record = driver_.Record(port);
+  if (result == kCommOk && record->bytesRead < expected &&
+      !IsWholeException(requestFrame_, *record)) {
+    result = pace_.ContinueReplyRead(port, expected);
+  }
+  pace_.NoteReplyReadEnded();
   return result;
 }
 
@@ -110,7 +130,7 @@ CommResult RtuFraming::ReceiveReply(int port, uint32_t expected) {
   exceptionReplied_ = false;
   replyIncomplete_ = true;
   if (expected < kShortestReplyBytes || expected > kFrameBytes) return kReadCallFailed;
-  if (const CommResult read = driver_.ReadIntoReceiveBuffer(port, expected); read != kCommOk) {
+  if (const CommResult read = ReadReplyBytes(port, expected); read != kCommOk) {
     return read;
   }
   const PortRecord& record = *driver_.Record(port);

@@ -6,6 +6,7 @@
 
 #include "link/CommResult.h"
 #include "link/Frame.h"
+#include "link/LinePace.h"
 #include "link/PortDriver.h"
 
 namespace kv8::link {
@@ -28,7 +29,7 @@ enum MonitorDirection : int { kRequestSent = 0, kReplyReceived = 1 };
 // judges replies, keeps the traffic counters and calls the monitor hook.
 class RtuFraming {
  public:
-  explicit RtuFraming(PortDriver& driver) : driver_(driver) {}
+  RtuFraming(PortDriver& driver, LinePace& pace) : driver_(driver), pace_(pace) {}
 
   // FC 03, 04 and 06: the 8-byte request; register and word carry their low 16 bits.
   CommResult SendRequest(int32_t address, int32_t function, int32_t reg, int32_t word, int port);
@@ -68,8 +69,13 @@ class RtuFraming {
   friend struct LinkProbe;  // tests only: sets up states the line cannot cheaply produce
 
   void ReopenPort(int port);
+  // The request goes out once the line allows it; 0, or kWriteFailed.
+  CommResult WriteRequest(int port, const uint8_t* bytes, uint32_t length);
+  // The reply's bytes into the port's receive buffer, as the pace of the link reads them.
+  CommResult ReadReplyBytes(int port, uint32_t expected);
 
   PortDriver& driver_;
+  LinePace& pace_;
   Frame requestFrame_;
   Frame replyFrame_;
   ReplyDataBlock replyData_;

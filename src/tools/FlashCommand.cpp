@@ -209,7 +209,7 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
   for (int32_t record = 1; record <= image.check.records; ++record) {
     const size_t length = drive::RecordLength(bytes, offset);
     const link::CommResult result =
-        drive::SendBootRecord(link.driver, clock, bytes.subspan(offset, length));
+        drive::SendBootRecord(link, clock, bytes.subspan(offset, length));
     if (result != link::kCommOk) {
       progress.Interrupted();
       err << "kv8ctl: record " << record << " of " << image.check.records

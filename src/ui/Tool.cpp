@@ -95,12 +95,19 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     pollCycle.Timer_200msTimer();
     trendWindow.Publish();
   });
+  loop.SetIdleHandler([this](platform::Duration nextTick) { return LineIdle(nextTick); });
 }
 
 void Tool::Start() {
   application.RunGuarded([this] { FormCreate(); });
   // The timer's first tick comes one interval after the creation handler has finished.
   loop.RestartTimer();
+}
+
+bool Tool::LineIdle(platform::Duration /*nextTick*/) {
+  // Only the fast link uses the line between ticks; by default it stays as the ticks leave it.
+  if (!link.pace.Fast()) return false;
+  return false;
 }
 
 void Tool::Image22Click() {
