@@ -25,6 +25,7 @@ const forms::HandlerBinding<Connection> kBindings[] = {
     {"ComboBox1", forms::kChange, &Connection::ComboBox1Change},
     {"ComboBox1", forms::kDropDown, &Connection::ComboBox1DropDown},
     {"Edit1", &Connection::Edit1KeyPress},
+    {"CheckBox17", forms::kClick, &Connection::CheckBox17Click},
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ SerialPanelControls SerialPanelControls::Find(forms::Application& application) {
       .stopBitsBox = application.Get("ComboBox6"),     // "Stop bits"
       .masterSettings = application.Get("GroupBox1"),  // "Impostazioni master"
       .portLamp = application.Get("Shape13"),          // beside the port settings
+      .fastLinkBox = application.Get("CheckBox17"),    // "Collegamento veloce"
       .nodeIdEdit = application.Get("Edit1"),          // "Node Id"
       .nodeLamp = application.Get("Shape29"),          // beside the slave settings
       .hardwareVersion = application.Get("Label17"),   // after "Versione hw :"
@@ -62,6 +64,10 @@ Connection::Connection(forms::Application& application, link::Link& link, Connec
       state_(state),
       language_(language) {
   forms::BindHandlers<Connection>(application, *this, kBindings);
+}
+
+void Connection::CheckBox17Click() {
+  link_.pace.SetFast(controls_.fastLinkBox.Checked());
 }
 
 void Connection::ClearPcControl() {

@@ -21,6 +21,7 @@ struct SerialPanelControls {
   forms::Control& stopBitsBox;
   forms::Control& masterSettings;
   forms::Control& portLamp;
+  forms::Control& fastLinkBox;
   forms::Control& nodeIdEdit;
   forms::Control& nodeLamp;
   forms::Control& hardwareVersion;
@@ -60,6 +61,8 @@ class Connection {
   void ComboBox1Change();
   void ComboBox1DropDown();
   void Edit1KeyPress(char& key);
+  // "Collegamento veloce": the link's pace follows the box at once, connected or not.
+  void CheckBox17Click();
 
   // Called first on every tick: while the port in use is lost, tries once to open it again with
   // the stored line settings. True when the link can carry traffic.

@@ -15,15 +15,16 @@ platform::Duration LinePace::WireTime(uint32_t bytes) const {
 }
 
 void LinePace::AwaitSilence() {
-  if (!fast_) return;
+  if (!fast_ || !lineBusyUntil_) return;
   const platform::Duration quietFrom =
-      std::max(lineBusyUntil_, requestEnd_) + CharacterTime() * kFrameGapTenthsOfCharacter / 10;
+      std::max(*lineBusyUntil_, requestEnd_) + CharacterTime() * kFrameGapTenthsOfCharacter / 10;
   const platform::Duration now = clock_.Now();
   if (now < quietFrom) clock_.Sleep(quietFrom - now);
 }
 
 void LinePace::NoteFrameWritten(uint32_t bytes) {
   requestEnd_ = clock_.Now() + WireTime(bytes);
+  lineBusyUntil_ = requestEnd_;
 }
 
 CommResult LinePace::StartReplyRead(int port, uint32_t count, uint32_t replyBytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "link/CommResult.h"
 #include "link/PortDriver.h"
@@ -53,8 +54,8 @@ class LinePace {
   bool fast_ = false;
   // When the last frame written has left the wire.
   platform::Duration requestEnd_{0};
-  // When the line last carried a frame, as far as the master knows.
-  platform::Duration lineBusyUntil_{0};
+  // When the line last carried a frame, as far as the master knows; none before the first.
+  std::optional<platform::Duration> lineBusyUntil_;
   platform::Duration replyDeadline_{0};
 };
 

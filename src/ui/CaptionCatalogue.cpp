@@ -23,6 +23,7 @@ constexpr CaptionRow kCaptions[] = {
     {"Button300", "Informazioni", "About"},
     // Serial configuration.
     {"GroupBox1", "Impostazioni master", "Master settings    "},
+    {"CheckBox17", "Collegamento veloce", "Fast link"},
     {"GroupBox2", "Impostazioni slave", "Slave settings    "},
     {"Label16", "Versione sw  :", "Sw. version  :"},
     {"Label71", "Versione hw :", "Hw version  :"},

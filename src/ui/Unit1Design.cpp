@@ -60,6 +60,7 @@ constexpr ControlDesign kControls[] = {
     {"ComboBox6", K::ComboBox, "GroupBox1", "1", kShown},     // "Stop bits"
     {"ComboBox1", K::ComboBox, "GroupBox1", "COM1", kShown},  // "COM"
     {"Shape13", K::Shape, "GroupBox1", "", kShown},
+    {"CheckBox17", K::CheckBox, "GroupBox1", "Collegamento veloce", kShown},
     {"GroupBox2", K::GroupBox, "ConfigurazioneSeriale", "Impostazioni slave", kShown},
     {"Edit1", K::Edit, "GroupBox2", "1", kShown},  // "Node Id"
     {"Shape29", K::Shape, "GroupBox2", "", kShown},
