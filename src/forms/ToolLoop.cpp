@@ -1,5 +1,6 @@
 #include "forms/ToolLoop.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv8::forms {
@@ -90,11 +91,19 @@ bool ToolLoop::RunDueTick() {
 }
 
 bool ToolLoop::RunIdleStep() {
-  if (Stopped() || TickDue() || !idleHandler_) return false;
-  bool used = false;
+  const platform::Duration start = clock_.Now();
+  if (Stopped() || TickDue() || !idleHandler_ || start < idleDue_) return false;
   const platform::Duration nextTick = NextTickTime();
-  application_.RunGuarded([&] { used = idleHandler_(nextTick); });
-  return used;
+  // A step that fails is shown like a failing tick; it is not tried again before the tick.
+  idleDue_ = nextTick;
+  application_.RunGuarded([&] { idleDue_ = idleHandler_(nextTick); });
+  // A step that asks again at once must have taken time, or it would hold the time back.
+  if (idleDue_ <= start && clock_.Now() == start) idleDue_ = nextTick;
+  return true;
+}
+
+platform::Duration ToolLoop::NextIdleTime() const {
+  return idleHandler_ ? idleDue_ : platform::Duration::max();
 }
 
 void ToolLoop::RunTick() {
@@ -154,13 +163,13 @@ void ToolLoop::ThreadMain() {
       lock.lock();
       continue;
     }
-    if (idleHandler_) {
+    if (idleHandler_ && now >= idleDue_) {
       lock.unlock();
-      const bool used = RunIdleStep();
+      RunIdleStep();
       lock.lock();
-      if (used) continue;
+      continue;
     }
-    wake_.wait_for(lock, due - now);
+    wake_.wait_for(lock, std::min(due, NextIdleTime()) - now);
   }
   ended_ = true;
   lock.unlock();

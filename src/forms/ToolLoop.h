@@ -39,9 +39,11 @@ class ToolLoop {
   void SetTickHandler(std::function<void()> handler);
   const std::function<void()>& TickHandler() const { return tickHandler_; }
   // Work for an idle line: called when no event waits and no tick is due, with the time the next
-  // tick falls due; it returns whether it used the line (which takes time). The loop looks for
-  // events after each call, so a user's command waits behind at most one such step.
-  using IdleHandler = std::function<bool(platform::Duration nextTick)>;
+  // tick falls due. It returns when it wants to be called again: at once (a time not after the
+  // call's end) once it has used the line, which takes time; later when it has nothing to do yet;
+  // at the tick or after it when nothing until then. The loop looks for events after each call,
+  // so a user's command waits behind at most one step.
+  using IdleHandler = std::function<platform::Duration(platform::Duration nextTick)>;
   void SetIdleHandler(IdleHandler handler);
   // Starts the timer afresh now; no tick is due before one interval has passed.
   void RestartTimer();
@@ -59,8 +61,12 @@ class ToolLoop {
   bool TickDue() const { return clock_.Now() >= NextTickTime(); }
   // Runs one tick if one is due; returns whether it ran.
   bool RunDueTick();
-  // Runs the idle handler once when no tick is due; returns whether it used the line.
+  // Runs the idle handler once when no tick is due and it asked to be called by now; returns
+  // whether it ran.
   bool RunIdleStep();
+  // When the idle handler wants to be called next; never before now once it has been called
+  // without using any time. Without a handler, never.
+  platform::Duration NextIdleTime() const;
   size_t Ticks() const { return ticks_; }
   // True once Stop has been called (and until RunOnThread starts the loop again).
   bool Stopped() const;
@@ -90,6 +96,7 @@ class ToolLoop {
   platform::Duration interval_;
   std::function<void()> tickHandler_;
   IdleHandler idleHandler_;
+  platform::Duration idleDue_{0};
 
   // Timer state: touched only by the tool thread.
   platform::Duration timerStart_;

@@ -1,14 +1,18 @@
 #include "forms/VirtualTime.h"
 
+#include <algorithm>
+
 namespace kv8::forms {
 namespace {
 
-// Idle steps until the next tick is due (or `end`, when earlier), events between them. A step
-// that took no time ends them: it would never let the time reach the tick.
+// Idle steps until the next tick is due (or `end`, when earlier), each when it asked for, events
+// after each.
 void RunIdleSteps(ToolLoop& loop, platform::VirtualClock& clock, platform::Duration end) {
-  while (clock.Now() < end && !loop.TickDue()) {
-    const platform::Duration before = clock.Now();
-    if (!loop.RunIdleStep() || clock.Now() == before) return;
+  while (!loop.Stopped() && clock.Now() < end && !loop.TickDue()) {
+    const platform::Duration wanted = loop.NextIdleTime();
+    if (wanted >= std::min(end, loop.NextTickTime())) return;
+    if (clock.Now() < wanted) clock.AdvanceTo(wanted);
+    loop.RunIdleStep();
     loop.RunPendingEvents();
   }
 }

@@ -104,10 +104,10 @@ void Tool::Start() {
   loop.RestartTimer();
 }
 
-bool Tool::LineIdle(platform::Duration /*nextTick*/) {
+platform::Duration Tool::LineIdle(platform::Duration nextTick) {
   // Only the fast link uses the line between ticks; by default it stays as the ticks leave it.
-  if (!link.pace.Fast()) return false;
-  return false;
+  if (!link.pace.Fast()) return nextTick;
+  return nextTick;
 }
 
 void Tool::Image22Click() {

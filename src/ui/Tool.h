@@ -134,8 +134,9 @@ class Tool {
  private:
   void FormCreate();
   // Between ticks, with no user event waiting: one step of work for the idle line, when there is
-  // any that ends before the tick due at `nextTick`. Returns whether it used the line.
-  bool LineIdle(platform::Duration nextTick);
+  // any that ends before the tick due at `nextTick`. Returns when to be called again (see
+  // forms::ToolLoop::IdleHandler).
+  platform::Duration LineIdle(platform::Duration nextTick);
   // Bound to the link: the drive answers again after it was away.
   void DriveCameBack();
   void SetLanguage(int32_t value);

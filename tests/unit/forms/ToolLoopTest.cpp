@@ -116,6 +116,48 @@ TEST_F(ToolLoopTest, AStoppedLoopRunsNothingWhileTimePasses) {
   EXPECT_GE(Ms(clock.Now()), 1000);
 }
 
+TEST_F(ToolLoopTest, IdleStepsFillTheTimeBetweenTicksAndLetEventsInAfterEachStep) {
+  // Each step takes 60 ms and is made only when it ends before the next tick.
+  loop.SetIdleHandler([this](platform::Duration nextTick) {
+    if (clock.Now() + Milliseconds(60) > nextTick) return nextTick;
+    log.push_back("idle@" + std::to_string(Ms(clock.Now())));
+    if (Ms(clock.Now()) == 280) loop.Post(UiEvent::Click("Button1"));
+    clock.Sleep(Milliseconds(60));
+    return clock.Now();
+  });
+  tickWorkMs = 80;
+  RunFor(loop, clock, Milliseconds(450));
+  EXPECT_EQ(log, (std::vector<std::string>{"idle@0", "idle@60", "idle@120", "tick@200", "idle@280",
+                                           "click@340", "idle@340", "tick@400"}));
+}
+
+TEST_F(ToolLoopTest, AnIdleStepIsMadeWhenItAskedForIt) {
+  // A step of 5 ms at most every 20 ms, and none in the 30 ms before a tick.
+  loop.SetIdleHandler([this](platform::Duration nextTick) {
+    if (clock.Now() + Milliseconds(30) > nextTick) return nextTick;
+    log.push_back("idle@" + std::to_string(Ms(clock.Now())));
+    const platform::Duration start = clock.Now();
+    clock.Sleep(Milliseconds(5));
+    return start + Milliseconds(20);
+  });
+  RunFor(loop, clock, Milliseconds(210));
+  EXPECT_EQ(log, (std::vector<std::string>{"idle@0", "idle@20", "idle@40", "idle@60", "idle@80",
+                                           "idle@100", "idle@120", "idle@140", "idle@160",
+                                           "tick@200", "idle@200"}));
+}
+
+TEST_F(ToolLoopTest, AnIdleStepThatTakesNoTimeCannotHoldTheTimeBack) {
+  int calls = 0;
+  loop.SetIdleHandler([this, &calls](platform::Duration) {
+    ++calls;
+    return clock.Now();
+  });
+  RunFor(loop, clock, Milliseconds(450));
+  RunTicks(loop, clock, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"tick@200", "tick@400", "tick@600", "tick@800"}));
+  EXPECT_GT(calls, 0);
+}
+
 TEST(ToolLoopThread, RunsEventsAndTicksOnItsOwnThreadAndStops) {
   Application app;
   platform::RealClock clock;
