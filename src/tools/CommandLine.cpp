@@ -226,6 +226,7 @@ constexpr OptionForm kOptions[] = {
        return Take(text, "--node", 0, kMaxNode, o.node, error);
      }},
     {"--trace", false, SetFlag<&CtlOptions::trace>},
+    {"--fast", false, SetFlag<&CtlOptions::fast>},
     {"--store", false, SetFlag<&CtlOptions::store>},
     {"--force", false, SetFlag<&CtlOptions::force>},
     {"--json", false, SetFlag<&CtlOptions::json>},
@@ -344,7 +345,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 
 std::string UsageText() {
   return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
-         "              [--stopbits 1|2] [--node N] [--trace] COMMAND\n"
+         "              [--stopbits 1|2] [--fast] [--node N] [--trace] COMMAND\n"
          "       kv8ctl [line options] [--node N] backup FILE | diff FILE [--json]\n"
          "       kv8ctl [line options] [--node N] restore FILE [--store] [--force]\n"
          "       kv8ctl [line options] scan [--baud LIST] [--nodes FIRST-LAST] [--timeout MS]\n"
@@ -384,6 +385,11 @@ std::string UsageText() {
          "                                  per acknowledgement, reads the identity back\n"
          "  --json                          scan, watch, diff and flash print one JSON object a\n"
          "                                  line\n"
+         "  --fast                          the fast link, for every command: a reply is taken\n"
+         "                                  as soon as it is complete (by a deadline of 100 ms\n"
+         "                                  plus the request's and the reply's wire time), with\n"
+         "                                  3.5 characters of silence before each request,\n"
+         "                                  instead of the fixed waits\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0, or COM1 on Windows), 9600 baud, 8 data bits, even parity, 1 stop bit,\n"
          "node 1.\n"

@@ -33,6 +33,9 @@ struct CtlOptions {
   uint8_t stopBitsCode = 0;  // 0 one stop bit, 2 two
   int32_t node = 1;
   bool trace = false;
+  // The fast link: replies taken as soon as they are complete, by a deadline, instead of after
+  // the fixed waits.
+  bool fast = false;
   CtlCommand command = CtlCommand::Identity;
   int32_t first = 0;            // first register, or the register of a single write
   int32_t count = 0;            // registers to read

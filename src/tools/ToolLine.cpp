@@ -66,6 +66,7 @@ ToolLine OpenToolLine(const CtlOptions& options, int32_t baudRate, link::Link& l
     return line;
   }
 
+  link.pace.SetFast(options.fast);
   link::RegisterTransactions& transactions = link.transactions;
   transactions.MarkConnected();
   transactions.SetNodeId(options.node);

@@ -19,9 +19,9 @@ struct ToolLine {
 };
 
 // Opens the port of `options` as the connect sequence does (name, open, baud, data bits,
-// parity, stop bits) at `baudRate`, marks the link connected for the node of `options` and
-// drops what an earlier process left on the line. A failure is explained on `err`; a port whose
-// settings were refused is closed again.
+// parity, stop bits) at `baudRate`, marks the link connected for the node of `options` at the
+// pace of `options` (fast or not) and drops what an earlier process left on the line. A failure is
+// explained on `err`; a port whose settings were refused is closed again.
 ToolLine OpenToolLine(const CtlOptions& options, int32_t baudRate, link::Link& link,
                       platform::Clock& clock, std::ostream& err);
 

@@ -14,8 +14,9 @@ constexpr std::array<std::string_view, 4> kLineSettingBoxes = {
     "ComboBox5",  // "Parity"
     "ComboBox6",  // "Stop bits"
 };
-constexpr std::string_view kPortBox = "ComboBox1";  // "COM"
-constexpr std::string_view kNodeEdit = "Edit1";     // "Node Id"
+constexpr std::string_view kPortBox = "ComboBox1";       // "COM"
+constexpr std::string_view kNodeEdit = "Edit1";          // "Node Id"
+constexpr std::string_view kFastLinkBox = "CheckBox17";  // "Collegamento veloce"
 // The node edit takes digits only; a Modbus slave address has at most three.
 constexpr uint32_t kHighestNode = 247;
 
@@ -33,6 +34,7 @@ UserChoices CurrentUserChoices(Tool& tool) {
     choices.lineSettings[i] = application.Get(kLineSettingBoxes[i]).Text();
   choices.node = application.Get(kNodeEdit).Text();
   choices.language = tool.language.UiLanguage;
+  choices.fastLink = application.Get(kFastLinkBox).Checked();
   return choices;
 }
 
@@ -47,6 +49,10 @@ void ApplyUserChoices(Tool& tool, const UserChoices& choices) {
   if (choices.node && platform::ParseUnsignedNumberText(*choices.node, kHighestNode))
     application.Get(kNodeEdit).SetText(*choices.node);
   if (choices.language == kEnglish) application.RunGuarded([&tool] { tool.Image23Click(); });
+  if (choices.fastLink) {
+    forms::Control& box = application.Get(kFastLinkBox);
+    application.RunGuarded([&box, fast = *choices.fastLink] { box.SetChecked(fast); });
+  }
 }
 
 }  // namespace kv8::ui

@@ -17,6 +17,7 @@ struct UserChoices {
   std::array<std::optional<std::string>, 4> lineSettings;
   std::optional<std::string> node;
   std::optional<int32_t> language;  // kItalian or kEnglish
+  std::optional<bool> fastLink;     // "Collegamento veloce"
 
   bool operator==(const UserChoices&) const = default;
 };
@@ -27,7 +28,8 @@ UserChoices CurrentUserChoices(Tool& tool);
 // Puts remembered choices into the started tool before its loop runs, as if the user had made
 // them: a line setting its box does not offer, a node that is not a number and an unknown
 // language are left at their start-up values; the port is shown as remembered even when the
-// system no longer lists it, so the technician sees what was used last.
+// system no longer lists it, so the technician sees what was used last. The fast link is ticked
+// as a click would tick it, so the link takes its pace from the box.
 void ApplyUserChoices(Tool& tool, const UserChoices& choices);
 
 }  // namespace kv8::ui

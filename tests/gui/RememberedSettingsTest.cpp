@@ -65,6 +65,7 @@ TEST_F(RememberedSettingsTest, WhatTheWindowShowedAtTheEndIsWhatTheNextRunStarts
   chosen.lineSettings = {"19200", "7", "odd", "2"};
   chosen.node = "12";
   chosen.language = ui::kEnglish;
+  chosen.fastLink = true;
   ui::ApplyUserChoices(StartedTool(), chosen);
   RememberedSettings written;
   written.choices = ui::CurrentUserChoices(tool);
@@ -88,6 +89,33 @@ TEST_F(RememberedSettingsTest, WhatTheWindowShowedAtTheEndIsWhatTheNextRunStarts
   EXPECT_EQ(ui::CurrentUserChoices(next), chosen);
   EXPECT_EQ(next.application.Get("ComboBox1").Text(), *chosen.port);
   EXPECT_EQ(next.application.Get("Button1").Caption(), "Connect ");
+  // Ticked as by a click: the link runs at the pace the box shows.
+  EXPECT_TRUE(next.link.pace.Fast());
+}
+
+// Absent, or a word that is not a setting's truth value: the fast link stays off, as the tool
+// starts.
+TEST_F(RememberedSettingsTest, TheFastLinkIsOnOnlyWhenRememberedSo) {
+  struct Case {
+    const char* line;  // of the [link] section
+    bool fast;
+  };
+  const Case cases[] = {
+      {"", false},       {"fast=false", false}, {"fast=yes", false},
+      {"fast=1", false}, {"fast=true", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteFile(QByteArray("[link]\nnode=5\n") + c.line + "\n");
+    const RememberedSettings read = ReadRememberedSettings(notes);
+    platform::PosixSerialSystem caseSerial{NoPorts(empty)};
+    ui::Tool started{{clock, caseSerial, host}};
+    started.Start();
+    ui::ApplyUserChoices(started, read.choices);
+    EXPECT_EQ(started.application.Get("CheckBox17").Checked(), c.fast);
+    EXPECT_EQ(started.link.pace.Fast(), c.fast);
+  }
+  EXPECT_EQ(notes.str(), "");
 }
 
 TEST_F(RememberedSettingsTest, AFileThatIsNoSettingsFileIsIgnoredWithANote) {

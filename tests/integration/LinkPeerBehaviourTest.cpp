@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/Crc16.h"
+#include "integration/ScriptedPtyPeer.h"
 #include "link/Link.h"
 #include "platform/Clock.h"
 #include "platform/PosixSerialSystem.h"
@@ -18,62 +18,14 @@
 namespace kv8 {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using std::chrono::milliseconds;
-
-constexpr int kRequestBytes = 8;
-
-Bytes WithCrc(Bytes frame) {
-  const uint16_t crc = link::ModbusCrc16(frame.data(), frame.size());
-  frame.push_back(static_cast<uint8_t>(crc));
-  frame.push_back(static_cast<uint8_t>(crc >> 8));
-  return frame;
-}
-
-Bytes Concat(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// Answers to "read-input 16 2" (the identity) and "read-input 0 2" (the status words).
-const Bytes kIdentityReply = WithCrc({0x01, 0x04, 0x04, 0x01, 0x05, 0x10, 0x01});
-const Bytes kStatusReply = WithCrc({0x01, 0x04, 0x04, 0x00, 0x00, 0x00, 0x21});
-
-// One answer of the peer: after `delay` from hearing the request, these bytes.
-struct Answer {
-  milliseconds delay;
-  Bytes bytes;
-};
-
-// The next request, waiting up to 3 s. While the link closes and reopens its port the master
-// side reports a hang-up, which only means: try again.
-bool HearRequest(testing::PseudoTerminal& pty) {
-  size_t heard = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (heard < kRequestBytes && std::chrono::steady_clock::now() < deadline) {
-    const size_t got = pty.Receive(kRequestBytes - heard, 50).size();
-    if (got == 0) std::this_thread::sleep_for(milliseconds(2));
-    heard += got;
-  }
-  return heard == kRequestBytes;
-}
-
-// Hears each 8-byte request on the master side and gives the next scripted answer.
-class ScriptedPtyPeer {
- public:
-  ScriptedPtyPeer(testing::PseudoTerminal& pty, std::vector<Answer> script)
-      : thread_([&pty, script = std::move(script)] {
-          for (const Answer& answer : script) {
-            if (!HearRequest(pty)) return;
-            std::this_thread::sleep_for(answer.delay);
-            if (!answer.bytes.empty()) pty.Send(answer.bytes);
-          }
-        }) {}
-  ~ScriptedPtyPeer() { thread_.join(); }
-
- private:
-  std::thread thread_;
-};
+using testing::Answer;
+using testing::Bytes;
+using testing::Concat;
+using testing::kIdentityReply;
+using testing::kStatusReply;
+using testing::ScriptedPtyPeer;
+using testing::WithCrc;
 
 class LinkPeerBehaviourTest : public ::testing::Test {
  protected:
@@ -166,6 +118,72 @@ TEST_F(LinkPeerBehaviourTest, NoiseQueuedBeforeTheRequestIsDiscarded) {
   ASSERT_EQ(reply.result, link::kCommOk);
   EXPECT_EQ(reply.Register(0), 0x0105);
   EXPECT_EQ(reply.Register(1), 0x1001);
+}
+
+// The fast link takes a reply when it is complete, by a deadline of the request's and the reply's
+// wire time plus 100 ms (at 9600 baud about 120 ms after the request for these reads; a
+// pseudo-terminal itself has no wire time). Whatever the peer did, the status read right after
+// gets its own data: bytes that come after the deadline are never taken for its reply.
+TEST_F(LinkPeerBehaviourTest, FastLinkTakesWhatCameByTheDeadlineAndNothingLater) {
+  link.pace.SetFast(true);
+  Bytes badCrc = kIdentityReply;
+  badCrc.back() ^= 0x01;
+  struct Case {
+    const char* name;
+    Answer answer;
+    link::CommResult result;
+    // Byte 1 of the receive buffer is what an earlier read left there: only the short-reply
+    // code is known.
+    bool shortOfTwoBytes;
+  };
+  const Case cases[] = {
+      {"reply in three pieces 20 ms apart",
+       {milliseconds(0), kIdentityReply, 3, milliseconds(20)},
+       link::kCommOk,
+       false},
+      {"reply 250 ms late", {milliseconds(250), kIdentityReply}, link::kReplyShort, true},
+      {"reply in three pieces 100 ms apart, the last past the deadline",
+       {milliseconds(0), kIdentityReply, 3, milliseconds(100)},
+       link::kReplyShort + 0x04,
+       false},
+      {"exception reply",
+       {milliseconds(0), WithCrc({0x01, 0x84, 0x02})},
+       link::kReplyShort + 0x84,
+       false},
+      {"garbage before the reply",
+       {milliseconds(0), Concat({0xFF, 0x00, 0x55}, kIdentityReply)},
+       link::kBadReply,
+       false},
+      {"garbage after the reply",
+       {milliseconds(0), Concat(kIdentityReply, {0x01, 0x04, 0x04})},
+       link::kCommOk,
+       false},
+      {"wrong CRC", {milliseconds(0), badCrc}, link::kBadReply, false},
+      {"silence", {milliseconds(0), {}}, link::kReplyShort, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.framing.ResetCounters();
+    ScriptedPtyPeer peer(pty, {c.answer, {milliseconds(0), kStatusReply}});
+    const link::ReadReply identity = link.transactions.FetchInputRegisters(16, 2);
+    if (c.shortOfTwoBytes) {
+      EXPECT_EQ(identity.result & ~0xFF, c.result);
+    } else {
+      EXPECT_EQ(identity.result, c.result);
+    }
+    EXPECT_EQ(link.framing.Counters().errors, c.result == link::kCommOk ? 0 : 1);
+    if (c.result == link::kCommOk) {
+      EXPECT_EQ(identity.Register(0), 0x0105);
+      EXPECT_EQ(identity.Register(1), 0x1001);
+    } else {
+      EXPECT_TRUE(identity.data.empty());
+    }
+    // At once: what the peer still sends for the first request must not become this answer.
+    const link::ReadReply status = link.transactions.FetchInputRegisters(0, 2);
+    ASSERT_EQ(status.result, link::kCommOk);
+    EXPECT_EQ(status.Register(0), 0x0000);
+    EXPECT_EQ(status.Register(1), 0x0021);
+  }
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 namespace kv8::gui {
 namespace {
 
-// The captions of the combo boxes and of the node id are the design's own unnamed labels.
+// The captions of the combo boxes and of the node id are the design's own unnamed labels. The
+// fast link sits under the settings it paces.
 const std::vector<Row> kMasterRows = {
     {T("Baud Rate"), C("ComboBox3"), Gap()},  {T("Byte Size"), C("ComboBox4"), Gap()},
     {T("Parity"), C("ComboBox5"), Gap()},     {T("Stop bits"), C("ComboBox6"), Gap()},
-    {T("COM"), C("ComboBox1"), C("Shape13")},
+    {T("COM"), C("ComboBox1"), C("Shape13")}, {Gap(), C("CheckBox17", 2)},
 };
 
 const std::vector<Row> kSlaveRows = {

@@ -17,6 +17,7 @@ constexpr char kPortKey[] = "link/port";
 constexpr std::array<const char*, 4> kLineSettingKeys = {"link/baud", "link/byteSize",
                                                          "link/parity", "link/stopBits"};
 constexpr char kNodeKey[] = "link/node";
+constexpr char kFastLinkKey[] = "link/fast";
 constexpr char kLanguageKey[] = "window/language";
 constexpr char kMainWindowKey[] = "window/mainGeometry";
 constexpr char kLogWindowKey[] = "window/logPlace";
@@ -38,6 +39,15 @@ std::optional<std::string> Text(const QSettings& settings, const char* key) {
   const QVariant value = settings.value(key);
   if (!value.isValid() || !value.canConvert<QString>()) return std::nullopt;
   return value.toString().toStdString();
+}
+
+// "true" or "false", as QSettings writes a bool; anything else is no choice. (QVariant::toBool
+// would take any other text for true, and a stray word must not turn the fast link on.)
+std::optional<bool> Flag(const QSettings& settings, const char* key) {
+  const std::optional<std::string> text = Text(settings, key);
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -65,6 +75,7 @@ RememberedSettings ReadRememberedSettings(std::ostream& notes) {
   for (size_t i = 0; i < kLineSettingKeys.size(); ++i)
     choices.lineSettings[i] = Text(settings, kLineSettingKeys[i]);
   choices.node = Text(settings, kNodeKey);
+  choices.fastLink = Flag(settings, kFastLinkKey);
   bool isNumber = false;
   const int language = settings.value(kLanguageKey).toInt(&isNumber);
   if (isNumber) choices.language = language;
@@ -86,6 +97,7 @@ void WriteRememberedSettings(const RememberedSettings& remembered, std::ostream&
   for (size_t i = 0; i < kLineSettingKeys.size(); ++i)
     write(kLineSettingKeys[i], choices.lineSettings[i]);
   write(kNodeKey, choices.node);
+  if (choices.fastLink) settings.setValue(kFastLinkKey, *choices.fastLink);
   if (choices.language) settings.setValue(kLanguageKey, *choices.language);
   if (!remembered.mainWindowGeometry.isEmpty())
     settings.setValue(kMainWindowKey, remembered.mainWindowGeometry);

@@ -1,6 +1,6 @@
-// kv8ctl scan, watch and flash as processes against kv8-sim as a process: a line of several
-// simulated drives, as a shell script on the bench would drive it. Timeouts are generous bounds
-// only; nothing here passes or fails on speed.
+// kv8ctl scan, watch and flash, and a run on the fast link, as processes against kv8-sim as a
+// process: a line of several simulated drives, as a shell script on the bench would drive it.
+// Timeouts are generous bounds only; nothing here passes or fails on speed.
 
 #include <signal.h>
 
@@ -83,6 +83,37 @@ class Kv8ctlAgainstSimTest : public ::testing::Test {
   fs::path runtime_;
   std::unique_ptr<testing::ChildProcess> sim_;
 };
+
+// The fast link for a whole run: the status block, a write and its read-back, each a reply taken
+// when complete; with --trace the frames are shown as without it.
+TEST_F(Kv8ctlAgainstSimTest, FastLinkReadsTheStatusBlockAndWritesWhatReadsBack) {
+  const std::string port = StartSim({"--node", "4"});
+  ASSERT_FALSE(port.empty());
+  const std::vector<std::string> line = {"--port", port, "--node", "4", "--fast"};
+  auto ctl = [&line](std::vector<std::string> command) {
+    command.insert(command.begin(), line.begin(), line.end());
+    return RunKv8ctl(command);
+  };
+
+  const ProcessResult state = ctl({"state"});
+  ASSERT_EQ(state.exitCode, 0) << state.err;
+  EXPECT_NE(state.out.find("input 15 = "), std::string::npos) << state.out;
+  EXPECT_NE(state.out.find("\nresult 0x00000000\n"), std::string::npos) << state.out;
+
+  ASSERT_EQ(ctl({"write", "13", "700"}).exitCode, 0);
+  const ProcessResult readBack = ctl({"read-holding", "13", "1"});
+  EXPECT_EQ(readBack.exitCode, 0) << readBack.err;
+  EXPECT_EQ(readBack.out, "holding 13 = 700 (0x02BC)\nresult 0x00000000\n");
+
+  const ProcessResult traced = ctl({"--trace", "write", "13", "650"});
+  EXPECT_EQ(traced.exitCode, 0) << traced.err;
+  const size_t request = traced.err.find("TX  04 06 00 0D 02 8A");
+  const size_t echo = traced.err.find("RX  04 06 00 0D 02 8A");
+  EXPECT_NE(request, std::string::npos) << traced.err;
+  EXPECT_NE(echo, std::string::npos) << traced.err;
+  EXPECT_LT(request, echo) << traced.err;
+  EXPECT_EQ(ctl({"read-holding", "13", "1"}).out, "holding 13 = 650 (0x028A)\nresult 0x00000000\n");
+}
 
 TEST_F(Kv8ctlAgainstSimTest, ScanFindsExactlyTheDrivesOnTheLine) {
   const std::string port = StartSim({"--node", "3", "--node", "5", "--model", "17", "--sw", "2.1"});

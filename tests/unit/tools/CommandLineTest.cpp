@@ -36,9 +36,10 @@ const GoodCase kGoodCases[] = {
        EXPECT_EQ(o.stopBitsCode, 0);
        EXPECT_EQ(o.node, 1);
        EXPECT_FALSE(o.trace);
+       EXPECT_FALSE(o.fast);
      }},
     {"--port /dev/ttyUSB0 --baud 19200 --bytesize 7 --parity odd --stopbits 2 --node 0x10 "
-     "--trace state",
+     "--trace --fast state",
      [](const CtlOptions& o) {
        EXPECT_EQ(o.command, CtlCommand::State);
        EXPECT_EQ(o.port, "/dev/ttyUSB0");
@@ -48,6 +49,7 @@ const GoodCase kGoodCases[] = {
        EXPECT_EQ(o.stopBitsCode, 2);
        EXPECT_EQ(o.node, 16);
        EXPECT_TRUE(o.trace);
+       EXPECT_TRUE(o.fast);
      }},
     {"--parity=no --port=ttyS1 --bytesize=5 read-input 0 16",
      [](const CtlOptions& o) {
@@ -143,8 +145,9 @@ const GoodCase kGoodCases[] = {
        EXPECT_EQ(o.csvPath, "log.csv");
      }},
     {"watch", [](const CtlOptions& o) { EXPECT_EQ(o.intervalMs, 500); }},
-    {"flash kv8.bin --yes --boot-loader --json",
+    {"flash kv8.bin --yes --boot-loader --json --fast",  // the fast link goes with every command
      [](const CtlOptions& o) {
+       EXPECT_TRUE(o.fast);
        EXPECT_EQ(o.command, CtlCommand::Flash);
        EXPECT_EQ(o.file, "kv8.bin");
        EXPECT_TRUE(o.yes);
@@ -221,6 +224,7 @@ const char* const kBadLines[] = {
     "--node 256 identity",
     "--node -1 identity",
     "--trace=yes identity",
+    "--fast=1 identity",
     "--verbose identity",
     "-p /dev/ttyS0 identity",
     "backup",

@@ -218,5 +218,26 @@ TEST_F(CommandRunnerTest, AnUnansweredRequestIsWaitedOutBeforeTheEnd) {
   EXPECT_EQ(clock.Now(), Milliseconds(20 + 100 + 259 + 259));
 }
 
+// With --fast the reply is taken when its last byte is in: the request leaves at 20 ms, takes
+// 9.2 ms on the wire at 9600 8E1, and the 7-byte reply 8.0 ms more; no fixed wait.
+TEST_F(CommandRunnerTest, FastTraceShowsTheReplyTakenWhenComplete) {
+  reply = [](const Bytes&) { return WithCrc({0x01, 0x04, 0x02, 0x00, 0x2A}); };
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --fast --trace read-input 3 1"), kExitSuccess);
+  const std::string trace = err.str();
+  EXPECT_NE(trace.find("      20 ms  TX  01 04 00 03 00 01"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("      37 ms  RX  01 04 02 00 2A"), std::string::npos) << trace;
+  EXPECT_EQ(out.str(), "input 3 = 42 (0x002A)\nresult 0x00000000\n");
+}
+
+// The fast link ends an unanswered read at its deadline, and kv8ctl still waits out that reply's
+// read time before it ends, as without it.
+TEST_F(CommandRunnerTest, FastUnansweredRequestIsWaitedOutBeforeTheEnd) {
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --fast read-input 100 2"), kExitFailed);
+  // Quiet line; the deadline: the request's and the reply's wire time (17 characters of 11 bits
+  // at 9600 baud, 19.5 ms) and 100 ms, read in whole milliseconds; then the read time of 9 bytes
+  // again.
+  EXPECT_EQ(clock.Now(), Milliseconds(20 + 120 + 259));
+}
+
 }  // namespace
 }  // namespace kv8::tools
