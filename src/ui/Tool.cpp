@@ -107,6 +107,7 @@ void Tool::Start() {
 bool Tool::LineIdle(platform::Duration /*nextTick*/) {
   // Only the fast link uses the line between ticks; by default it stays as the ticks leave it.
   if (!link.pace.Fast()) return false;
+  if (firmware.FirmwareIdleStep()) return true;
   return false;
 }
 
