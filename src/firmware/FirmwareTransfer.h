@@ -36,9 +36,9 @@ struct FirmwareControls {
 // Replaces the drive's firmware: reads a .bin image whole, reopens the line at the boot loader's
 // settings, switches the drive into its boot loader with one Modbus write (when a drive answered
 // at connect), then streams the image one record per tick, each acknowledged by '$' (on the fast
-// link also one record per idle step of the tool loop between ticks). The image is
-// checked before anything is sent, so a file the boot loader could not take never leaves the
-// drive waiting in its boot loader. Binds its own handlers when built.
+// link also one record per idle step of the tool loop between ticks). The image is checked before
+// anything is sent, so a file the boot loader could not take never leaves the drive waiting in
+// its boot loader. Binds its own handlers when built.
 class FirmwareTransfer {
  public:
   FirmwareTransfer(forms::Application& application, link::Link& link, platform::Clock& clock,
