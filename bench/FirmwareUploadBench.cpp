@@ -1,13 +1,15 @@
-// The firmware upload of a whole 256 KiB image: how long it takes, next to the protocol's bound
-// of records x (wire time + the two 100 ms waits + the acknowledgement). A real upload of that
-// size takes minutes, so it runs in virtual time against the in-process simulated drive, where
-// the waits, the wire time at 9600 baud and the boot loader's answer are exact. A short upload in
-// real time against the simulated drive on a pseudo-terminal follows (a pseudo-terminal has no
-// wire time, so only the waits and the ticks count there). The bound takes the wire time and the
-// waits one after the other; the tool's first wait runs while a long record is still on the wire,
-// so an upload somewhat under the bound is what a sound transfer shows.
+// The firmware upload of a whole 256 KiB image, with and without the fast link, each next to its
+// bound. Without it the bound is records x (wire time + the two 100 ms waits + the
+// acknowledgement); the tool's first wait runs while a long record is still on the wire, so an
+// upload somewhat under that bound is what a sound transfer shows. With it the bound is the line
+// itself: records x (wire time + 3.5 characters of silence before the record + the drive's
+// turnaround, 3.5 characters for the simulated drive + the acknowledgement). A real upload of
+// that size takes minutes, so it runs in virtual time against the in-process simulated drive,
+// where the waits, the wire time at 9600 baud and the boot loader's answer are exact. A short
+// upload in real time against the simulated drive on a pseudo-terminal follows (a pseudo-terminal
+// has no wire time, so only the waits and the ticks count there).
 //
-//   kv8_firmware_upload_bench [REAL_TIME_RECORDS]   (default 10; 0 skips the real-time run)
+//   kv8_firmware_upload_bench [REAL_TIME_RECORDS]   (default 10; 0 skips the real-time runs)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +47,13 @@ constexpr double kBaudRate = 9600;
 constexpr double kBitsPerCharacter = 11;  // start, 8 data, even parity, stop
 constexpr double kWaitsPerRecordMs = 200;
 constexpr size_t kAcknowledgeCharacters = 1;
+// The frame gap the fast link keeps before a record, and the simulated drive's turnaround: it
+// answers once the record's frame has ended, 3.5 characters after its last byte.
+constexpr double kGapCharacters = 3.5;
+constexpr double kTurnaroundCharacters = 3.5;
 
-double WireMs(size_t characters) {
-  return static_cast<double>(characters) * kBitsPerCharacter / kBaudRate * 1000;
+double WireMs(double characters) {
+  return characters * kBitsPerCharacter / kBaudRate * 1000;
 }
 
 // Full records of 258 bytes, then a last record that makes the image exactly `bytes` long.
@@ -71,14 +77,20 @@ struct Bound {
   double ms = 0;
 };
 
-Bound ProtocolBound(const std::vector<uint8_t>& image) {
+Bound ProtocolBound(const std::vector<uint8_t>& image, bool fast) {
+  const double perRecordMs =
+      fast ? WireMs(kGapCharacters + kTurnaroundCharacters) : kWaitsPerRecordMs;
   Bound bound;
   for (size_t offset = 0; offset < image.size(); offset += drive::RecordLength(image, offset)) {
     ++bound.records;
-    bound.ms += WireMs(drive::RecordLength(image, offset)) + kWaitsPerRecordMs +
+    bound.ms += WireMs(static_cast<double>(drive::RecordLength(image, offset))) + perRecordMs +
                 WireMs(kAcknowledgeCharacters);
   }
   return bound;
+}
+
+const char* ModeName(bool fast) {
+  return fast ? "fast link" : "default";
 }
 
 std::string WriteImage(const std::vector<uint8_t>& image, const std::string& name) {
@@ -90,9 +102,10 @@ std::string WriteImage(const std::vector<uint8_t>& image, const std::string& nam
   return path.string();
 }
 
-void StartUpload(ui::Tool& tool, const std::string& port, const std::string& path) {
+void StartUpload(ui::Tool& tool, const std::string& port, const std::string& path, bool fast) {
   forms::Application& app = tool.application;
   app.Dispatch(UiEvent::Type("ComboBox1", port));
+  app.Dispatch(UiEvent::Check("CheckBox17", fast));  // "Collegamento veloce"
   app.Dispatch(UiEvent::Click("Button1"));
   app.Dispatch(UiEvent::Expand("CategoryPanel6"));
   app.Dispatch(UiEvent::Click("Button4"));
@@ -100,20 +113,43 @@ void StartUpload(ui::Tool& tool, const std::string& port, const std::string& pat
   app.Dispatch(UiEvent::Click("Button5"));
 }
 
-void Report(const char* title, const Bound& bound, double uploadMs, const ui::Tool& tool) {
+struct Upload {
+  Bound bound;
+  double ms = 0;
+  bool completed = false;
+  std::string software;  // the drive's version afterwards, where the bench can see it
+  double wallMs = 0;
+};
+
+void Report(const char* title, const Upload (&uploads)[2]) {
   std::printf("%s\n", title);
-  std::printf("  records                 %d\n", bound.records);
-  std::printf("  completed               %s\n", tool.pollState.UpgradeCompleted ? "yes" : "NO");
-  std::printf("  upload time             %.1f s (%.1f ms per record)\n", uploadMs / 1000,
-              uploadMs / bound.records);
-  std::printf("  protocol bound          %.1f s (%.1f ms per record)\n", bound.ms / 1000,
-              bound.ms / bound.records);
-  std::printf("  upload / bound          %.3f\n", uploadMs / bound.ms);
+  std::printf("  %-26s %22s %22s\n", "", ModeName(false), ModeName(true));
+  const auto row = [&uploads](const char* name, auto cell) {
+    std::printf("  %-26s %22s %22s\n", name, cell(uploads[0]).c_str(), cell(uploads[1]).c_str());
+  };
+  const auto format = [](const char* pattern, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return std::string(text);
+  };
+  row("records", [](const Upload& u) { return std::to_string(u.bound.records); });
+  row("completed", [](const Upload& u) { return std::string(u.completed ? "yes" : "NO"); });
+  row("upload time", [&](const Upload& u) {
+    return format("%.1f s (%.1f ms/rec)", u.ms / 1000, u.ms / u.bound.records);
+  });
+  row("bound", [&](const Upload& u) {
+    return format("%.1f s (%.1f ms/rec)", u.bound.ms / 1000, u.bound.ms / u.bound.records);
+  });
+  row("upload / bound", [&](const Upload& u) { return format("%.3f", u.ms / u.bound.ms); });
+  if (!uploads[0].software.empty()) {
+    row("drive's new software", [](const Upload& u) { return u.software; });
+  }
+  if (uploads[0].wallMs > 0) {
+    row("computed in (real time)", [&](const Upload& u) { return format("%.0f ms", u.wallMs); });
+  }
 }
 
-void VirtualTimeUpload() {
-  const std::vector<uint8_t> image = MakeImage(drive::kFirmwareImageBytes);
-  const std::string path = WriteImage(image, "kv8-bench-256k-");
+Upload VirtualTimeUpload(const std::vector<uint8_t>& image, const std::string& path, bool fast) {
   platform::VirtualClock clock;
   platform::FakeSerialSystem serial(clock);
   platform::FakeLine& line = serial.AddLine("SIM");
@@ -123,22 +159,55 @@ void VirtualTimeUpload() {
   tool.Start();
 
   const auto wallStart = std::chrono::steady_clock::now();
-  StartUpload(tool, "SIM", path);
+  StartUpload(tool, "SIM", path, fast);
   const platform::Duration start = clock.Now();
+  // The tool loop as it runs: idle steps between ticks, then the tick.
   while (tool.pollState.FirmwareTransferActive)
     forms::RunTicks(tool.loop, clock, 1);
-  const double uploadMs = std::chrono::duration<double, std::milli>(clock.Now() - start).count();
-  const double wallMs =
+  Upload upload;
+  upload.bound = ProtocolBound(image, fast);
+  upload.ms = std::chrono::duration<double, std::milli>(clock.Now() - start).count();
+  upload.wallMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
           .count();
-  fs::remove(path);
-  Report("256 KiB image, virtual time, in-process drive at 9600 8E1", ProtocolBound(image),
-         uploadMs, tool);
-  std::printf("  drive's new software    %u.%u\n", drive.Input(16) >> 8, drive.Input(16) & 0xFF);
-  std::printf("  computed in             %.0f ms of real time\n", wallMs);
+  upload.completed = tool.pollState.UpgradeCompleted;
+  upload.software =
+      std::to_string(drive.Input(16) >> 8) + "." + std::to_string(drive.Input(16) & 0xFF);
+  return upload;
 }
 
-void RealTimeUpload(int records) {
+Upload RealTimeUpload(const std::vector<uint8_t>& image, const std::string& path,
+                      platform::PseudoTerminalMaster& pty, bool fast) {
+  platform::RealClock clock;
+  platform::PosixSerialSystem serial;
+  platform::FixedHostInfo host{"BENCH"};
+  ui::Tool tool({clock, serial, host});
+  tool.Start();
+  StartUpload(tool, pty.SlavePath(), path, fast);
+  const auto start = std::chrono::steady_clock::now();
+  // Ticks back to back, as the timer serves them once each is longer than its 200 ms; with the
+  // fast link each sends its record without the fixed pause.
+  const int records = ProtocolBound(image, fast).records;
+  for (int tick = 0; tick < 10 * records && tool.pollState.FirmwareTransferActive; ++tick)
+    tool.pollCycle.Timer_200msTimer();
+  Upload upload;
+  upload.bound = ProtocolBound(image, fast);
+  upload.ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  upload.completed = tool.pollState.UpgradeCompleted;
+  return upload;
+}
+
+void VirtualTimeUploads() {
+  const std::vector<uint8_t> image = MakeImage(drive::kFirmwareImageBytes);
+  const std::string path = WriteImage(image, "kv8-bench-256k-");
+  const Upload uploads[2] = {VirtualTimeUpload(image, path, false),
+                             VirtualTimeUpload(image, path, true)};
+  fs::remove(path);
+  Report("256 KiB image, virtual time, in-process drive at 9600 8E1", uploads);
+}
+
+void RealTimeUploads(int records) {
   std::unique_ptr<platform::PseudoTerminalMaster> pty = platform::PseudoTerminalMaster::Open();
   if (!pty) {
     std::printf("real time: no pseudo-terminal, skipped\n");
@@ -156,28 +225,19 @@ void RealTimeUpload(int records) {
   const std::vector<uint8_t> image =
       MakeImage(static_cast<size_t>(records) * drive::kMaxRecordBytes);
   const std::string path = WriteImage(image, "kv8-bench-small-");
-  platform::RealClock clock;
-  platform::PosixSerialSystem serial;
-  platform::FixedHostInfo host{"BENCH"};
-  ui::Tool tool({clock, serial, host});
-  tool.Start();
-  StartUpload(tool, pty->SlavePath(), path);
-  const auto start = std::chrono::steady_clock::now();
-  // Ticks back to back, as the timer serves them once each is longer than its 200 ms.
-  for (int tick = 0; tick < 10 * records && tool.pollState.FirmwareTransferActive; ++tick)
-    tool.pollCycle.Timer_200msTimer();
-  const double uploadMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  Upload uploads[2];
+  // The second upload finds the drive restarted on the software of the first.
+  for (const bool fast : {false, true})
+    uploads[fast ? 1 : 0] = RealTimeUpload(image, path, *pty, fast);
   fs::remove(path);
-  Report("small image, real time, kv8-sim's drive on a pseudo-terminal", ProtocolBound(image),
-         uploadMs, tool);
+  Report("small image, real time, kv8-sim's drive on a pseudo-terminal", uploads);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int realTimeRecords = argc > 1 ? std::atoi(argv[1]) : 10;
-  VirtualTimeUpload();
-  if (realTimeRecords > 0) RealTimeUpload(realTimeRecords);
+  VirtualTimeUploads();
+  if (realTimeRecords > 0) RealTimeUploads(realTimeRecords);
   return 0;
 }

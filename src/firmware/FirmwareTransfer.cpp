@@ -187,6 +187,17 @@ void FirmwareTransfer::FirmwareCycle() {
   SendRecord();
 }
 
+bool FirmwareTransfer::FirmwareIdleStep() {
+  // A failed record is left to the next tick, which aborts the transfer exactly as it does
+  // without the fast link. A record does not wait for a gap before the tick: nothing else uses
+  // the line on this panel, and the tick's own cycle would send that same record.
+  if (!link_.pace.Fast() || !poll_.FirmwareTransferActive || state_.TransferFault != 0) {
+    return false;
+  }
+  SendRecord();
+  return true;
+}
+
 void FirmwareTransfer::SendRecord() {
   const std::span<const uint8_t> image(state_.FirmwareImage);
   const size_t offset = state_.cursor;
@@ -210,8 +221,9 @@ void FirmwareTransfer::SendRecord() {
     ++state_.recordsSent;
     ShowProgress();
   }
-  // One record per tick.
-  clock_.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
+  // One record per tick, with a pause for the boot loader after it. On the fast link the next
+  // record follows as soon as this one's '$' is in and the frame gap has passed.
+  if (!link_.pace.Fast()) clock_.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
   // The last record ends the transfer whatever its acknowledgement: the boot loader has it.
   if (last) EndTransfer();
 }

@@ -35,9 +35,10 @@ struct FirmwareControls {
 
 // Replaces the drive's firmware: reads a .bin image whole, reopens the line at the boot loader's
 // settings, switches the drive into its boot loader with one Modbus write (when a drive answered
-// at connect), then streams the image one record per tick, each acknowledged by '$'. The image is
-// checked before anything is sent, so a file the boot loader could not take never leaves the
-// drive waiting in its boot loader. Binds its own handlers when built.
+// at connect), then streams the image one record per tick, each acknowledged by '$' (on the fast
+// link also one record per idle step of the tool loop between ticks). The image is checked before
+// anything is sent, so a file the boot loader could not take never leaves the drive waiting in
+// its boot loader. Binds its own handlers when built.
 class FirmwareTransfer {
  public:
   FirmwareTransfer(forms::Application& application, link::Link& link, platform::Clock& clock,
@@ -51,6 +52,9 @@ class FirmwareTransfer {
   void OpenDialog2CanClose(bool& canClose);
   // The tick's cycle while the panel is enabled; the poll cycle has done the handover before.
   void FirmwareCycle();
+  // On the fast link, between ticks: the next record as soon as the line is free. Returns whether
+  // it used the line.
+  bool FirmwareIdleStep();
   // 0 when the port is open again at 9600 8E1, -1 when not.
   int ReopenPortForBoot();
 

@@ -219,8 +219,9 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     }
     offset += length;
     progress.Sent(record, static_cast<int32_t>(offset));
-    // The panel sends one record per tick; the boot loader is given the same pause.
-    clock.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
+    // The panel sends one record per tick; the boot loader is given the same pause. On the fast
+    // link the next record follows its acknowledgement after the frame gap, as on the panel.
+    if (!link.pace.Fast()) clock.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
   }
 
   // The drive restarts at its own line, not the boot loader's.

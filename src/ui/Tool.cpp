@@ -107,6 +107,9 @@ void Tool::Start() {
 platform::Duration Tool::LineIdle(platform::Duration nextTick) {
   // Only the fast link uses the line between ticks; by default it stays as the ticks leave it.
   if (!link.pace.Fast()) return nextTick;
+  // A record as soon as the last one's acknowledgement is in; one a step, so a close is served
+  // between records.
+  if (firmware.FirmwareIdleStep()) return platform.clock.Now();
   return nextTick;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,6 +55,7 @@ class FlashCommandTest : public ::testing::Test {
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
     link::Link link(system, clock);
+    link.pace.SetFast(fast);
     std::istringstream in(answer);
     return RunFlash(*parsed.options, link, clock, audience, in, out, err);
   }
@@ -65,6 +67,7 @@ class FlashCommandTest : public ::testing::Test {
   fs::path file;
   Audience audience;
   std::string answer;
+  bool fast = false;
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -112,6 +115,57 @@ TEST_F(FlashCommandTest, OnATerminalItAsksAndANoSendsNothingMore) {
   EXPECT_EQ(Flash({}), kExitSuccess) << err.str();
   EXPECT_EQ(drive.TakeReceivedFrames().size(), 6u);
 }
+
+// A record follows the previous one's '$': on the fast link after the frame gap, by default after
+// the fixed pauses the panel's ticks make. Measured between the records' arrivals at the drive,
+// less the next record's own wire time.
+struct RecordPaceCase {
+  const char* name;
+  bool fast;
+  double minGapMs;
+  double maxGapMs;
+};
+
+// At 9600 8E1 a character is 1.146 ms. Default: two pauses of 100 ms, the first counted from the
+// write, while the previous record is still on the wire. Fast: the boot loader's 3.5 characters
+// of turnaround, the '$', and 3.5 characters of silence before the next record: 8 characters,
+// 9.17 ms.
+const RecordPaceCase kRecordPaces[] = {
+    {"Default", false, 190.0, 210.0},
+    {"Fast", true, 9.1, 9.2},
+};
+
+class FlashRecordPace : public FlashCommandTest,
+                        public ::testing::WithParamInterface<RecordPaceCase> {};
+
+TEST_P(FlashRecordPace, NextRecordAfterTheAcknowledgement) {
+  const RecordPaceCase& c = GetParam();
+  fast = c.fast;
+  drive.EnterBootLoader();
+  std::vector<std::pair<Bytes, platform::Duration>> arrivals;
+  drive.SetMonitor([&](sim::SimulatedDrive::Direction direction, std::span<const uint8_t> bytes,
+                       platform::Duration at) {
+    if (direction == sim::SimulatedDrive::Direction::ToDrive)
+      arrivals.emplace_back(Bytes(bytes.begin(), bytes.end()), at);
+  });
+  EXPECT_EQ(Flash({"--yes", "--boot-loader"}), kExitSuccess) << err.str();
+  ASSERT_GE(arrivals.size(), 3u);
+  const std::vector<Bytes> records = {kVersionRecord, kDataRecord, kLastRecord};
+  const platform::Duration character = std::chrono::microseconds(1146);
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(arrivals[i].first, records[i]) << i;
+    if (i == 0) continue;
+    const platform::Duration wire = character * static_cast<int64_t>(records[i].size());
+    const double gapMs = std::chrono::duration<double, std::milli>(arrivals[i].second -
+                                                                   arrivals[i - 1].second - wire)
+                             .count();
+    EXPECT_GE(gapMs, c.minGapMs) << "before record " << i + 1;
+    EXPECT_LE(gapMs, c.maxGapMs) << "before record " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlashRecordPace, ::testing::ValuesIn(kRecordPaces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kv8::tools
