@@ -45,7 +45,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState, programState, parameterState, language),
       motionCommands(application, link, motionState, parameterPanel),
-      operatingMode(application, link, pollState, language,
+      operatingMode(application, link, platform.clock, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),
       firmware(application, link, platform.clock, connectionState, pollState, language,
                firmwareState, settings.BootEntryWord),
@@ -104,9 +104,13 @@ void Tool::Start() {
   loop.RestartTimer();
 }
 
-bool Tool::LineIdle(platform::Duration /*nextTick*/) {
+bool Tool::LineIdle(platform::Duration nextTick) {
   // Only the fast link uses the line between ticks; by default it stays as the ticks leave it.
   if (!link.pace.Fast()) return false;
+  if (operatingMode.ReadBetweenTicks(nextTick)) {
+    trendWindow.Publish();
+    return true;
+  }
   return false;
 }
 
