@@ -143,7 +143,11 @@ bool OperatingMode::ReadBetweenTicks(platform::Duration nextTick) {
   const std::optional<platform::Duration> start =
       ExtraReadStart(clock_.Now(), lastStatusReadStart_, link_.pace.CharacterTime(), nextTick);
   if (!start) return false;
-  if (*start > clock_.Now()) clock_.Sleep(*start - clock_.Now());
+  // The wait for the spacing is a step of its own: a command that comes meanwhile goes first.
+  if (*start > clock_.Now()) {
+    clock_.Sleep(*start - clock_.Now());
+    return true;
+  }
   lastStatusReadStart_ = clock_.Now();
   const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link_.transactions);
   if (StatusBlockRead) StatusBlockRead(read.value);

@@ -53,7 +53,8 @@ class OperatingMode {
   void LinkDown();
   // Fast link, between ticks: one status-block read that refreshes the display alone (measures,
   // lamps, trend), when the panel is shown, the link is up and idle, and the read ends before the
-  // tick due at `nextTick`. The logic keeps the tick's status. Returns whether it read.
+  // tick due at `nextTick`. The logic keeps the tick's status. Returns whether it used the line's
+  // time: a read, or the wait that keeps status reads 20 ms apart.
   bool ReadBetweenTicks(platform::Duration nextTick);
 
   // Bound by the trend: every status-block read, its block only when it succeeded.
