@@ -107,6 +107,10 @@ class RegisterTransactions {
   void ServeDriveReturn();
   // The port in use was opened again after it was lost.
   void NoteLinkReturned() { returnPending_ = true; }
+  // The drive came back and is identified before the next exchange.
+  bool DriveReturnPending() const { return returnPending_; }
+  // A request of the shape of the last unanswered one would first wait out its late reply.
+  bool LateReplyAwaited() const { return unanswered_.pending; }
   // The drive did not answer the identification after coming back: the next answer after this
   // is a return again.
   void MarkDriveAway() { failedInARow_ = kFailuresBeforeReturn; }

@@ -56,16 +56,23 @@ void Measurements::ShowStale(bool stale) {
 }
 
 void Measurements::ShowMeasurements() {
-  ShowDisplays();
-  ShowEstimates();
-}
-
-void Measurements::ShowDisplays() {
   const drive::OperatingBlock& v = state_.block;
-  controls_.actualPosition.SetCaption(std::to_string(v.ActualPosition));
-  controls_.actualSpeed.SetCaption(std::to_string(v.ActualSpeed) + " rpm");
   const int32_t errorMagnitude = Magnitude(v.PositionError);
   if (errorMagnitude > motion_.MaxPositionError) motion_.MaxPositionError = errorMagnitude;
+  // The filter steps on every tick, also when no new reading came.
+  filteredTorque_ = state_.torqueFilter.Step(RawTorque(MotorCurrentAmps(v.MotorCurrent)));
+  ShowDisplays(v);
+  ShowEstimates(v);
+}
+
+void Measurements::ShowBetweenTicks(const drive::OperatingBlock& block) {
+  ShowDisplays(block);
+  ShowEstimates(block);
+}
+
+void Measurements::ShowDisplays(const drive::OperatingBlock& v) {
+  controls_.actualPosition.SetCaption(std::to_string(v.ActualPosition));
+  controls_.actualSpeed.SetCaption(std::to_string(v.ActualSpeed) + " rpm");
   controls_.maxPositionError.SetCaption(std::to_string(motion_.MaxPositionError));
   const char* errorUnit = language_.UiLanguage == language::kItalian ? " imp" : " pulses";
   controls_.positionError.SetCaption(std::to_string(v.PositionError) + errorUnit);
@@ -74,13 +81,10 @@ void Measurements::ShowDisplays() {
   controls_.motorVoltage.SetCaption(FixedOneDecimal(MotorVolts(v.MotorVoltage), "V"));
 }
 
-void Measurements::ShowEstimates() {
-  const drive::OperatingBlock& v = state_.block;
-  const float current = MotorCurrentAmps(v.MotorCurrent);
-  controls_.motorCurrent.SetCaption(FixedOneDecimal(current, "A"));
+void Measurements::ShowEstimates(const drive::OperatingBlock& v) {
+  controls_.motorCurrent.SetCaption(FixedOneDecimal(MotorCurrentAmps(v.MotorCurrent), "A"));
 
-  // The filter steps on every tick, also when no new reading came.
-  const int32_t torque = state_.torqueFilter.Step(RawTorque(current));
+  const int32_t torque = filteredTorque_;
   controls_.torque.SetCaption(TorqueText(torque));
   controls_.mechanicalPower.SetCaption(
       FixedOneDecimal(MechanicalPowerWatts(torque, v.ActualSpeed), "W"));

@@ -7,6 +7,7 @@
 #include "forms/Conversion.h"
 #include "forms/HandlerBinding.h"
 #include "forms/UiEvent.h"
+#include "operation/ExtraReadTiming.h"
 #include "operation/PictureNames.h"
 #include "operation/StatusDisplay.h"
 
@@ -27,6 +28,7 @@ const forms::HandlerBinding<OperatingMode> kBindings[] = {
 
 OperatingControls OperatingControls::Find(forms::Application& application) {
   return {
+      .panel = application.Get("ModalitaOperativa"),
       .dutyCaption = application.Get("Label102"),           // "Duty Cycle"
       .alarmLamp = application.Get("Shape5"),               // "Allarme"
       .enabledLamp = application.Get("Shape9"),             // "Drive abilitato"
@@ -36,11 +38,13 @@ OperatingControls OperatingControls::Find(forms::Application& application) {
 }
 
 OperatingMode::OperatingMode(forms::Application& application, link::Link& link,
-                             const connection::PollState& poll, const language::Language& language,
-                             Parts parts, OperatingState& state, MotionState& motion)
+                             platform::Clock& clock, const connection::PollState& poll,
+                             const language::Language& language, Parts parts, OperatingState& state,
+                             MotionState& motion)
     : application_(application),
       controls_(OperatingControls::Find(application)),
       link_(link),
+      clock_(clock),
       poll_(poll),
       parts_(parts),
       state_(state),
@@ -112,6 +116,7 @@ void OperatingMode::BlinkLamps() {
 void OperatingMode::ReadStatusBlock() {
   // Only a good reply to this very read is decoded: after a failure the held values stay, shown
   // as stale.
+  lastStatusReadStart_ = clock_.Now();
   const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link_.transactions);
   if (StatusBlockRead) StatusBlockRead(read.value);
   state_.stale = !read.value;
@@ -120,6 +125,40 @@ void OperatingMode::ReadStatusBlock() {
   link_.transactions.SetStatusWord(block.StatusWord);
   parts_.parameterState.ParameterErrorWord = block.ParameterErrorWord;
   state_.block = block.values;
+}
+
+bool OperatingMode::LineFreeBetweenTicks() const {
+  const link::RegisterTransactions& transactions = link_.transactions;
+  const link::PortRecord& record = link_.driver.CurrentRecord();
+  // A pending test-mode handover, a drive to identify again or a late reply to wait out belong
+  // to the tick: a read now would do them first and run into the tick.
+  return controls_.panel.Enabled() && transactions.Connected() != 0 && record.open != 0 &&
+         record.lost == 0 && transactions.LinkBusy() == 0 && !poll_.FirmwareTransferActive &&
+         !poll_.DriveTestMode && !transactions.DriveReturnPending() &&
+         !transactions.LateReplyAwaited();
+}
+
+platform::Duration OperatingMode::ReadBetweenTicks(platform::Duration nextTick) {
+  if (!LineFreeBetweenTicks()) return nextTick;
+  const std::optional<platform::Duration> start =
+      ExtraReadStart(clock_.Now(), lastStatusReadStart_, link_.pace.CharacterTime(), nextTick);
+  if (!start) return nextTick;
+  // The loop asks again when the spacing is over; a command that comes meanwhile goes first.
+  if (*start > clock_.Now()) return *start;
+  lastStatusReadStart_ = clock_.Now();
+  const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link_.transactions);
+  if (StatusBlockRead) StatusBlockRead(read.value);
+  // As after a failed tick read: nothing shown as live that is not. The tick's own display
+  // follows its own read again.
+  if (!read.value) {
+    ShowStaleLamps(application_);
+    measurements_.ShowStale(true);
+    return clock_.Now();
+  }
+  ShowStatusLamps(application_, read.value->StatusWord, read.value->values.AlarmWord);
+  measurements_.ShowBetweenTicks(read.value->values);
+  measurements_.ShowStale(false);
+  return clock_.Now();
 }
 
 void OperatingMode::ShowResetGlyph() {

@@ -14,11 +14,13 @@
 #include "operation/OperatingState.h"
 #include "operation/PositionProgram.h"
 #include "parameters/ParameterPanel.h"
+#include "platform/Clock.h"
 
 namespace kv8::operation {
 
 // The operating panel's controls the tick and Edit2 use, beside the measures.
 struct OperatingControls {
+  forms::Control& panel;
   forms::Control& dutyCaption;
   forms::Control& alarmLamp;
   forms::Control& enabledLamp;
@@ -39,7 +41,7 @@ class OperatingMode {
   };
 
   // Binds its own handlers when built.
-  OperatingMode(forms::Application& application, link::Link& link,
+  OperatingMode(forms::Application& application, link::Link& link, platform::Clock& clock,
                 const connection::PollState& poll, const language::Language& language, Parts parts,
                 OperatingState& state, MotionState& motion);
 
@@ -49,6 +51,11 @@ class OperatingMode {
   void Edit2KeyPress(char& key);
   // The port is lost: values greyed and lamps blank until the next good read.
   void LinkDown();
+  // Fast link, between ticks: one status-block read that refreshes the display alone (measures,
+  // lamps, trend), when the panel is shown, the link is up and idle, and the read ends before the
+  // tick due at `nextTick`. The logic keeps the tick's status. Returns when to be asked again:
+  // its own end after a read; otherwise when the 20 ms between status reads are over, or the tick.
+  platform::Duration ReadBetweenTicks(platform::Duration nextTick);
 
   // Bound by the trend: every status-block read, its block only when it succeeded.
   std::function<void(const std::optional<drive::StatusBlock>&)> StatusBlockRead;
@@ -57,16 +64,21 @@ class OperatingMode {
   void ShowSaturation();
   void BlinkLamps();
   void ReadStatusBlock();
+  // Whether the line is free for a read of the display's own, with no duty of the tick's waiting.
+  bool LineFreeBetweenTicks() const;
   void ShowResetGlyph();
   void ShowLamps();
 
   forms::Application& application_;
   OperatingControls controls_;
   link::Link& link_;
+  platform::Clock& clock_;
   const connection::PollState& poll_;
   Parts parts_;
   OperatingState& state_;
   Measurements measurements_;
+  // When the last status-block read began, the tick's or one between ticks.
+  std::optional<platform::Duration> lastStatusReadStart_;
 };
 
 }  // namespace kv8::operation

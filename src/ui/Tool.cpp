@@ -45,7 +45,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       parameterPanel(application, link, platform.clock, parameterState, language.messages),
       program(application, link, motionState, programState, parameterState, language),
       motionCommands(application, link, motionState, parameterPanel),
-      operatingMode(application, link, pollState, language,
+      operatingMode(application, link, platform.clock, pollState, language,
                     {parameterPanel, parameterState, program}, operatingState, motionState),
       firmware(application, link, platform.clock, connectionState, pollState, language,
                firmwareState, settings.BootEntryWord),
@@ -110,7 +110,10 @@ platform::Duration Tool::LineIdle(platform::Duration nextTick) {
   // A record as soon as the last one's acknowledgement is in; one a step, so a close is served
   // between records.
   if (firmware.FirmwareIdleStep()) return platform.clock.Now();
-  return nextTick;
+  const platform::Duration again = operatingMode.ReadBetweenTicks(nextTick);
+  // Asked again at once only after a read: the trend window shows its sample.
+  if (again <= platform.clock.Now()) trendWindow.Publish();
+  return again;
 }
 
 void Tool::Image22Click() {

@@ -51,11 +51,11 @@ class FlashCommandTest : public ::testing::Test {
 
   int Flash(std::vector<std::string> words) {
     words.insert(words.begin(), {"--port", "/dev/ttyKV8", "flash", file.string()});
+    if (fast) words.insert(words.begin(), "--fast");
     const ParsedCommandLine parsed = ParseCommandLine(words);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
     link::Link link(system, clock);
-    link.pace.SetFast(fast);
     std::istringstream in(answer);
     return RunFlash(*parsed.options, link, clock, audience, in, out, err);
   }
