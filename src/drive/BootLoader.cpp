@@ -45,7 +45,7 @@ link::CommResult SendBootRecord(link::Link& link, platform::Clock& clock,
     return result | driver.ReadAcknowledge(port, kAcknowledgeBytes);
   }
   result |= pace.StartReplyRead(port, kAcknowledgeBytes, kAcknowledgeBytes);
-  pace.NoteReplyReadEnded();
+  pace.NoteReplyReadEnded(port);
   return result != link::kCommOk ? result : driver.JudgeAcknowledge(port, kAcknowledgeBytes);
 }
 

@@ -47,8 +47,13 @@ CommResult LinePace::ReadOn(int port, uint32_t count) {
   return driver_.ReadOnWithin(port, count, static_cast<uint32_t>(leftMs));
 }
 
-void LinePace::NoteReplyReadEnded() {
-  lineBusyUntil_ = clock_.Now();
+void LinePace::NoteReplyReadEnded(int port) {
+  const platform::Duration now = clock_.Now();
+  // An answer that came shows that the request had left the wire, whatever its wire time at the
+  // port's baud rate (a pseudo-terminal has none).
+  const PortRecord* record = driver_.Record(port);
+  if (record != nullptr && record->bytesRead > 0) requestEnd_ = std::min(requestEnd_, now);
+  lineBusyUntil_ = std::max(now, requestEnd_);
 }
 
 }  // namespace kv8::link

@@ -43,8 +43,9 @@ class LinePace {
   // Called again with a larger count, it goes on after what it has, by the same deadline.
   CommResult StartReplyRead(int port, uint32_t count, uint32_t replyBytes);
   CommResult ContinueReplyRead(int port, uint32_t count);
-  // The reply read has ended: the line counts as busy until now.
-  void NoteReplyReadEnded();
+  // The reply read on `port` has ended: the line counts as busy until now, or until the request
+  // has left the wire when nothing came.
+  void NoteReplyReadEnded(int port);
 
  private:
   CommResult ReadOn(int port, uint32_t count);

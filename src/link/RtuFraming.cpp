@@ -122,7 +122,7 @@ CommResult RtuFraming::ReadReplyBytes(int port, uint32_t expected) {
       !IsWholeException(requestFrame_, *record)) {
     result = pace_.ContinueReplyRead(port, expected);
   }
-  pace_.NoteReplyReadEnded();
+  pace_.NoteReplyReadEnded(port);
   return result;
 }
 
