@@ -12,7 +12,9 @@ set(kv8_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(kv8_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 
 # Reproducible: the manual pages' date comes from SOURCE_DATE_EPOCH, the environment's or else
-# the time of the commit being built; gzip -n stores no name or time stamp.
+# the time of the commit being built, or without git the date of the changelog's newest entry;
+# gzip -n stores no name or time stamp.
+include(${CMAKE_CURRENT_LIST_DIR}/Kv8ChangelogDate.cmake)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(kv8_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 else()
@@ -23,6 +25,9 @@ else()
     ERROR_QUIET
     RESULT_VARIABLE kv8_git_status)
   if(NOT kv8_git_status EQUAL 0 OR kv8_source_date_epoch STREQUAL "")
+    kv8_changelog_date(${kv8_packaging}/debian/changelog kv8_changelog_day kv8_source_date_epoch)
+  endif()
+  if(kv8_source_date_epoch STREQUAL "")
     set(kv8_source_date_epoch 0)
   endif()
 endif()
@@ -50,15 +55,24 @@ if(KV8_HELP2MAN)
       continue()
     endif()
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+    # What --help cannot say at a terminal's width (exit status, environment, files, examples,
+    # the JSON events) is written beside the program, for help2man to add.
+    set(include_file ${kv8_packaging}/man/${program}.h2m)
+    set(include_options)
+    set(include_dependency)
+    if(EXISTS ${include_file})
+      set(include_options --include=${include_file})
+      set(include_dependency ${include_file})
+    endif()
     add_custom_command(
       OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
       # kv8-tool answers --help without a display; the platform only keeps Qt from looking.
       COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${kv8_source_date_epoch}
               QT_QPA_PLATFORM=offscreen ${KV8_HELP2MAN} --no-info --name=${summary}
-              --output=${page} $<TARGET_FILE:${program}>
+              ${include_options} --output=${page} $<TARGET_FILE:${program}>
       COMMAND gzip -9nf ${page}
-      DEPENDS ${program}
+      DEPENDS ${program} ${include_dependency}
       COMMENT "Manual page of ${program}"
       VERBATIM)
     list(APPEND kv8_man_pages ${page}.gz)
@@ -97,6 +111,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window in the user's language: Qt's own texts (dialog buttons) come from Qt's translations.
+if(TARGET kv8-tool)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 0)
 include(CPack)

@@ -32,6 +32,11 @@ struct Session {
   void NodeFailed(const std::string& what) const {
     err << "kv8ctl: node " << options.node << " on " << port << ": " << what << '\n';
   }
+  JsonLine Event(const char* name) const {
+    JsonLine line;
+    line.Add("event", name).Add("port", port).Add("node", options.node);
+    return line;
+  }
   // The port's record still holds the reply of the last exchange: explain only that one.
   std::string LastFailure(link::CommResult result) const {
     return ExplainFailure(result, *link.driver.Record(kToolPort));
@@ -87,8 +92,20 @@ int Backup(const Session& session) {
     session.err << "kv8ctl: " << session.options.file << ": cannot be saved\n";
     return kExitUsage;
   }
-  session.out << "saved the parameters of " << DriveText(*drive) << " to " << session.options.file
-              << '\n';
+  if (session.options.json) {
+    session.out << session.Event("saved")
+                       .Add("file", session.options.file)
+                       .Add("model", drive->modelName)
+                       .Add("modelCode", drive->header.model)
+                       .Add("variant", drive->header.variant)
+                       .Add("hardware", drive->header.hardware)
+                       .Add("software", drive->header.software)
+                       .Text()
+                << '\n';
+  } else {
+    session.out << "saved the parameters of " << DriveText(*drive) << " to "
+                << session.options.file << '\n';
+  }
   return kExitSuccess;
 }
 
@@ -112,9 +129,10 @@ std::string_view HeaderFieldName(backup::HeaderField field) {
   return "";
 }
 
-std::string DifferenceJson(const backup::HeaderDifference& difference) {
+std::string DifferenceJson(const backup::HeaderDifference& difference,
+                           const char* event = "drive") {
   return JsonLine()
-      .Add("event", "drive")
+      .Add("event", event)
       .Add("field", HeaderFieldName(difference.field))
       .Add("drive", difference.drive)
       .Add("file", difference.file)
@@ -140,6 +158,13 @@ int Diff(const Session& session, const backup::ParameterFile& file) {
   const bool json = session.options.json;
   int differences = 0;
   for (const backup::HeaderDifference& difference : comparison.header) {
+    // After a firmware update the software differs by design; the check is of the rest.
+    if (difference.field == backup::HeaderField::Software && session.options.ignoreSoftware) {
+      if (json) session.out << DifferenceJson(difference, "note") << '\n';
+      session.err << "kv8ctl: note: " << backup::HeaderDifferenceText(difference, kEnglish)
+                  << '\n';
+      continue;
+    }
     session.out << (json ? DifferenceJson(difference)
                          : backup::HeaderDifferenceText(difference, kEnglish))
                 << '\n';
@@ -153,7 +178,10 @@ int Diff(const Session& session, const backup::ParameterFile& file) {
   if (json) {
     session.out << JsonLine().Add("event", "end").Add("differences", differences).Text() << '\n';
   }
-  return differences > 0 ? kExitDifferences : kExitSuccess;
+  if (differences == 0) return kExitSuccess;
+  session.err << "kv8ctl: " << differences << " difference(s) between " << session.options.file
+              << " and node " << session.options.node << '\n';
+  return kExitDifferences;
 }
 
 std::string OutcomeText(const backup::RestoredParameter& restored, const backup::CompareRow& row) {
@@ -172,6 +200,32 @@ std::string OutcomeText(const backup::RestoredParameter& restored, const backup:
       return "not known: the read-back failed";
   }
   return {};
+}
+
+const char* OutcomeName(backup::RestoreOutcome outcome) {
+  switch (outcome) {
+    case backup::RestoreOutcome::Written:
+      return "written";
+    case backup::RestoreOutcome::RefusedByDrive:
+      return "refused";
+    case backup::RestoreOutcome::FailedOnLine:
+      return "failedOnLine";
+    case backup::RestoreOutcome::Skipped:
+      return "skipped";
+    case backup::RestoreOutcome::Unknown:
+      return "unknown";
+  }
+  return "";
+}
+
+std::string RestoredJson(const backup::RestoredParameter& restored) {
+  JsonLine line;
+  line.Add("event", "restored")
+      .Add("name", restored.row->name)
+      .Add("file", int64_t{restored.fileValue})
+      .Add("outcome", OutcomeName(restored.outcome));
+  restored.readBack ? line.Add("readBack", int64_t{*restored.readBack}) : line.AddNull("readBack");
+  return line.Text();
 }
 
 const backup::CompareRow& RowOf(const backup::Comparison& comparison,
@@ -193,8 +247,10 @@ bool AcceptDrive(const Session& session, const backup::Comparison& comparison) {
     session.err << "kv8ctl: warning: the file is of another "
                 << (match.otherDrive ? "drive model or variant" : "software version") << '\n';
   }
-  for (const backup::HeaderDifference& difference : comparison.header)
+  for (const backup::HeaderDifference& difference : comparison.header) {
     session.err << "kv8ctl:   " << backup::HeaderDifferenceText(difference, kEnglish) << '\n';
+    if (session.options.json) session.out << DifferenceJson(difference) << '\n';
+  }
   return backup::MayRestore(match, session.options.force);
 }
 
@@ -205,7 +261,7 @@ int Store(const Session& session, int variant) {
                        session.LastFailure(stored.result));
     return kExitFailed;
   }
-  session.out << "stored to flash\n";
+  session.out << (session.options.json ? session.Event("stored").Text() : "stored to flash") << '\n';
   return kExitSuccess;
 }
 
@@ -225,11 +281,16 @@ int Restore(const Session& session, const backup::ParameterFile& file) {
   if (session.options.force) confirmed = backup::RowsToConfirm(comparison.parameters);
   const backup::RestoreReport report =
       backup::RunRestore(session.link.transactions, comparison.parameters, confirmed);
-  if (report.parameters.empty()) session.out << "no differences: nothing written\n";
+  const bool json = session.options.json;
+  if (report.parameters.empty() && !json) session.out << "no differences: nothing written\n";
   bool failedOnLine = false;
   for (const backup::RestoredParameter& restored : report.parameters) {
-    session.out << restored.row->name << " = " << restored.fileValue << ": "
-                << OutcomeText(restored, RowOf(comparison, restored.row)) << '\n';
+    if (json) {
+      session.out << RestoredJson(restored) << '\n';
+    } else {
+      session.out << restored.row->name << " = " << restored.fileValue << ": "
+                  << OutcomeText(restored, RowOf(comparison, restored.row)) << '\n';
+    }
     failedOnLine |= restored.outcome == backup::RestoreOutcome::FailedOnLine;
   }
   if (report.ReadBackFailed()) {

@@ -104,22 +104,31 @@ struct CommandForm {
   CtlCommand command;
   int argumentCount;  // -1: two or more
   bool (*parse)(Arguments, CtlOptions&, std::string&);
+  std::string_view synopsis;  // the usage line after "kv8ctl [LINE] "
 };
 
 constexpr CommandForm kCommands[] = {
-    {"read-holding", CtlCommand::ReadHolding, 2, ParseRead},
-    {"read-input", CtlCommand::ReadInput, 2, ParseRead},
-    {"write", CtlCommand::Write, 2, ParseWrite},
-    {"write-long", CtlCommand::WriteLong, 2, ParseWriteLong},
-    {"write-multiple", CtlCommand::WriteMultiple, -1, ParseWriteMultiple},
-    {"identity", CtlCommand::Identity, 0, ParseNothing},
-    {"state", CtlCommand::State, 0, ParseNothing},
-    {"backup", CtlCommand::Backup, 1, ParseFile},
-    {"diff", CtlCommand::Diff, 1, ParseFile},
-    {"restore", CtlCommand::Restore, 1, ParseFile},
-    {"scan", CtlCommand::Scan, 0, ParseNothing},
-    {"watch", CtlCommand::Watch, 0, ParseNothing},
-    {"flash", CtlCommand::Flash, 1, ParseFile},
+    {"read-holding", CtlCommand::ReadHolding, 2, ParseRead,
+     "[--node N] [--trace] [--json] read-holding FIRST COUNT"},
+    {"read-input", CtlCommand::ReadInput, 2, ParseRead,
+     "[--node N] [--trace] [--json] read-input FIRST COUNT"},
+    {"write", CtlCommand::Write, 2, ParseWrite, "[--node N] [--trace] [--json] write REG VALUE"},
+    {"write-long", CtlCommand::WriteLong, 2, ParseWriteLong,
+     "[--node N] [--trace] [--json] write-long REG VALUE"},
+    {"write-multiple", CtlCommand::WriteMultiple, -1, ParseWriteMultiple,
+     "[--node N] [--trace] [--json] write-multiple FIRST V1 V2..."},
+    {"identity", CtlCommand::Identity, 0, ParseNothing, "[--node N] [--trace] [--json] identity"},
+    {"state", CtlCommand::State, 0, ParseNothing, "[--node N] [--trace] [--json] state"},
+    {"backup", CtlCommand::Backup, 1, ParseFile, "[--node N] [--json] backup FILE"},
+    {"diff", CtlCommand::Diff, 1, ParseFile, "[--node N] [--json] diff FILE [--ignore-software]"},
+    {"restore", CtlCommand::Restore, 1, ParseFile,
+     "[--node N] [--json] restore FILE [--store] [--force]"},
+    {"scan", CtlCommand::Scan, 0, ParseNothing,
+     "[--json] scan [--nodes FIRST-LAST] [--timeout MS]"},
+    {"watch", CtlCommand::Watch, 0, ParseNothing,
+     "[--node N] [--json] watch [--interval MS] [--csv FILE]"},
+    {"flash", CtlCommand::Flash, 1, ParseFile,
+     "[--node N] [--json] flash FILE [--yes] [--boot-loader]"},
 };
 
 // Options that mean something to some commands only; any other command refuses them.
@@ -135,7 +144,7 @@ const CommandOption kCommandOptions[] = {
     {"--trace",
      {CtlCommand::ReadHolding, CtlCommand::ReadInput, CtlCommand::Write, CtlCommand::WriteLong,
       CtlCommand::WriteMultiple, CtlCommand::Identity, CtlCommand::State}},
-    {"--json", {CtlCommand::Scan, CtlCommand::Watch, CtlCommand::Flash, CtlCommand::Diff}},
+    {"--ignore-software", {CtlCommand::Diff}},
     {"--nodes", {CtlCommand::Scan}},
     {"--timeout", {CtlCommand::Scan}},
     {"--interval", {CtlCommand::Watch}},
@@ -230,6 +239,7 @@ constexpr OptionForm kOptions[] = {
     {"--store", false, SetFlag<&CtlOptions::store>},
     {"--force", false, SetFlag<&CtlOptions::force>},
     {"--json", false, SetFlag<&CtlOptions::json>},
+    {"--ignore-software", false, SetFlag<&CtlOptions::ignoreSoftware>},
     {"--nodes", true, SetNodeRange},
     {"--timeout", true,
      [](CtlOptions& o, std::string_view text, std::string& error) {
@@ -344,16 +354,18 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
 }
 
 std::string UsageText() {
-  return "usage: kv8ctl [--port P] [--baud 9600] [--bytesize 8] [--parity even|odd|no]\n"
-         "              [--stopbits 1|2] [--fast] [--node N] [--trace] COMMAND\n"
-         "       kv8ctl [line options] [--node N] backup FILE | diff FILE [--json]\n"
-         "       kv8ctl [line options] [--node N] restore FILE [--store] [--force]\n"
-         "       kv8ctl [line options] scan [--baud LIST] [--nodes FIRST-LAST] [--timeout MS]\n"
-         "                          [--json]\n"
-         "       kv8ctl [line options] [--node N] watch [--interval MS] [--csv FILE] [--json]\n"
-         "       kv8ctl [line options] [--node N] flash FILE [--yes] [--boot-loader] [--json]\n"
-         "       kv8ctl --help | --version\n"
-         "commands:\n"
+  // One line a command: the manual page's synopsis is made from these lines.
+  std::string text;
+  for (const CommandForm& command : kCommands) {
+    text += text.empty() ? "Usage: " : "  or:  ";
+    text += "kv8ctl [LINE] " + std::string(command.synopsis) + "\n";
+  }
+  return text +
+         "  or:  kv8ctl --help | --version\n"
+         "LINE is [--port P] [--baud RATE] [--bytesize 5-8] [--parity even|odd|no] [--stopbits 1|2]\n"
+         "[--fast]; a scan takes a comma list of rates in --baud.\n"
+         "\n"
+         "Commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
          "  read-input FIRST COUNT          read input registers (function 04)\n"
          "  write REG VALUE                 write one holding register (function 06)\n"
@@ -364,7 +376,9 @@ std::string UsageText() {
          "  state                           the status block, input registers 0 to 15\n"
          "  backup FILE                     saves the drive's parameter set to a parameter file\n"
          "  diff FILE                       the differences between the file and the drive, one\n"
-         "                                  a line, model, variant and software first\n"
+         "                                  a line, model, variant and software first;\n"
+         "                                  --ignore-software makes another software version a\n"
+         "                                  note, not a difference\n"
          "  restore FILE                    writes the differences, reads the set back and says\n"
          "                                  what became of each; --store then stores the set to\n"
          "                                  flash if every difference was kept; --force writes a\n"
@@ -383,16 +397,19 @@ std::string UsageText() {
          "                                  (--boot-loader: the drive already waits in its\n"
          "                                  boot loader), asks unless --yes, sends one record\n"
          "                                  per acknowledgement, reads the identity back\n"
-         "  --json                          scan, watch, diff and flash print one JSON object a\n"
-         "                                  line\n"
+         "  --json                          every command prints one JSON object a line on\n"
+         "                                  standard output, and a failure ends with one \"error\"\n"
+         "                                  object; messages stay on standard error\n"
          "  --fast                          the fast link, for every command: a reply is taken\n"
          "                                  as soon as it is complete (by a deadline of 100 ms\n"
          "                                  plus the request's and the reply's wire time), with\n"
          "                                  3.5 characters of silence before each request,\n"
          "                                  instead of the fixed waits\n"
+         "\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0, or COM1 on Windows), 9600 baud, 8 data bits, even parity, 1 stop bit,\n"
          "node 1.\n"
+         "\n"
          "Exit status: 0 success (diff, restore: no difference left), 1 the port or the drive\n"
          "failed (scan: no drive found; flash: no acknowledgement or no answer after it), 2 bad\n"
          "usage or a bad file (nothing is sent for a bad parameter file or a refused image, nor\n"

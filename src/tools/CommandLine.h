@@ -41,7 +41,7 @@ struct CtlOptions {
   int32_t count = 0;            // registers to read
   int32_t value = 0;            // value of a single or long write
   std::vector<int32_t> values;  // values of a multiple write, one per register
-  bool json = false;            // one JSON object per line (scan, watch, flash)
+  bool json = false;            // one JSON object per line on standard output
 
   // scan
   std::vector<int32_t> baudRates;  // every rate of --baud, in its order
@@ -55,6 +55,8 @@ struct CtlOptions {
   std::string file;         // flash: the image; backup, diff, restore: the parameter file
   bool yes = false;         // no question before the upload
   bool bootLoader = false;  // the drive already waits in its boot loader
+  // diff: another software version is a note, not a difference (after a firmware update)
+  bool ignoreSoftware = false;
   // restore
   bool store = false;  // store to flash after a clean restore
   bool force = false;  // another drive's file, and values outside the limits

@@ -6,8 +6,10 @@
 #include "drive/DriveReads.h"
 #include "drive/RegisterMap.h"
 #include "platform/NumberText.h"
+#include "tools/DriveJson.h"
 #include "tools/FailureText.h"
 #include "tools/FrameTrace.h"
+#include "tools/JsonLine.h"
 #include "tools/StatusReport.h"
 #include "tools/ToolLine.h"
 
@@ -15,15 +17,72 @@ namespace kv8::tools {
 namespace {
 
 void PrintRegisters(const char* kind, int32_t first, int32_t count, const link::ReadReply& reply,
-                    std::ostream& out) {
+                    bool json, std::ostream& out) {
   for (int32_t i = 0; i < count; ++i) {
     const uint16_t word = reply.Register(i);
-    out << kind << ' ' << first + i << " = " << word << " (" << platform::HexText(word, 4) << ")\n";
+    if (json) {
+      out << JsonLine()
+                 .Add("event", "register")
+                 .Add("table", kind)
+                 .Add("address", first + i)
+                 .Add("value", int{word})
+                 .Text()
+          << '\n';
+    } else {
+      out << kind << ' ' << first + i << " = " << word << " (" << platform::HexText(word, 4)
+          << ")\n";
+    }
+  }
+}
+
+void PrintIdentity(const CtlOptions& options, const std::string& port,
+                   const drive::DriveIdentity& identity, std::ostream& out) {
+  if (options.json) {
+    JsonLine line;
+    line.Add("event", "identity").Add("port", port).Add("node", options.node);
+    out << AddIdentity(line, identity).Text() << '\n';
+    return;
+  }
+  out << "software version " << int{identity.softwareMajor} << '.' << int{identity.softwareMinor}
+      << '\n'
+      << "hardware version " << int{identity.hardwareVersion} << '\n'
+      << "model code " << int{identity.modelCode} << '\n';
+}
+
+// The raw registers first, then the block as the operating panel decodes it.
+void PrintState(const CtlOptions& options, const std::string& port, const link::ReadReply& reply,
+                std::ostream& out) {
+  constexpr int32_t kFirst = drive::input::kStatusBlockFirst;
+  constexpr int32_t kCount = drive::input::kStatusBlockCount;
+  PrintRegisters("input", kFirst, kCount, reply, options.json, out);
+  const drive::StatusBlock block = drive::DecodeStatusBlock(reply.data);
+  if (options.json) {
+    JsonLine line;
+    line.Add("event", "state").Add("port", port).Add("node", options.node);
+    out << AddStatusBlock(line, block).Text() << '\n';
+  } else {
+    PrintStatusBlock(block, out);
+  }
+}
+
+void PrintResult(const CtlOptions& options, const std::string& port, link::CommResult result,
+                 std::ostream& out) {
+  if (options.json) {
+    out << JsonLine()
+               .Add("event", "result")
+               .Add("port", port)
+               .Add("node", options.node)
+               .Add("result", ResultText(result))
+               .Text()
+        << '\n';
+  } else {
+    out << "result " << ResultText(result) << '\n';
   }
 }
 
 // The transaction of the command; prints what a successful one brought.
-link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostream& out) {
+link::CommResult Transact(const CtlOptions& options, const std::string& port, link::Link& link,
+                          std::ostream& out) {
   link::RegisterTransactions& transactions = link.transactions;
   link::CommResult result = link::kCommOk;
   switch (options.command) {
@@ -31,13 +90,17 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
       const link::ReadReply reply =
           transactions.FetchHoldingRegisters(options.first, options.count);
       result = reply.result;
-      if (reply.Good()) PrintRegisters("holding", options.first, options.count, reply, out);
+      if (reply.Good()) {
+        PrintRegisters("holding", options.first, options.count, reply, options.json, out);
+      }
       break;
     }
     case CtlCommand::ReadInput: {
       const link::ReadReply reply = transactions.FetchInputRegisters(options.first, options.count);
       result = reply.result;
-      if (reply.Good()) PrintRegisters("input", options.first, options.count, reply, out);
+      if (reply.Good()) {
+        PrintRegisters("input", options.first, options.count, reply, options.json, out);
+      }
       break;
     }
     case CtlCommand::Write:
@@ -54,23 +117,16 @@ link::CommResult Transact(const CtlOptions& options, link::Link& link, std::ostr
     case CtlCommand::Identity: {
       const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(transactions);
       result = identity.result;
-      if (identity.value) {
-        out << "software version " << int{identity.value->softwareMajor} << '.'
-            << int{identity.value->softwareMinor} << '\n'
-            << "hardware version " << int{identity.value->hardwareVersion} << '\n'
-            << "model code " << int{identity.value->modelCode} << '\n';
-      }
+      if (identity.value) PrintIdentity(options, port, *identity.value, out);
       break;
     }
     case CtlCommand::State: {
-      // The raw registers first, then the block as the operating panel decodes it.
-      constexpr int32_t kFirst = drive::input::kStatusBlockFirst;
       constexpr int32_t kCount = drive::input::kStatusBlockCount;
-      const link::ReadReply reply = transactions.FetchInputRegisters(kFirst, kCount);
+      const link::ReadReply reply =
+          transactions.FetchInputRegisters(drive::input::kStatusBlockFirst, kCount);
       result = reply.result;
       if (reply.Good() && reply.data.size() >= 2 * size_t{kCount}) {
-        PrintRegisters("input", kFirst, kCount, reply, out);
-        PrintStatusBlock(drive::DecodeStatusBlock(reply.data), out);
+        PrintState(options, port, reply, out);
       }
       break;
     }
@@ -93,7 +149,7 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
                std::ostream& out, std::ostream& err) {
   const ToolLine line = OpenToolLine(options, options.baudRate, link, clock, err);
   if (line.result != link::kCommOk) {
-    out << "result " << ResultText(line.result) << '\n';
+    PrintResult(options, line.port, line.result, out);
     return kExitFailed;
   }
   link::PortDriver& driver = link.driver;
@@ -102,12 +158,12 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
   std::optional<FrameTrace> trace;
   if (options.trace) trace.emplace(link, clock, err);
   if (trace) trace->BeginTransaction();
-  const link::CommResult result = Transact(options, link, out);
+  const link::CommResult result = Transact(options, line.port, link, out);
   if (trace) trace->EndTransaction(result);
   // A reply still owed arrives here, not in the next process's answer.
   transactions.WaitOutUnansweredReply();
 
-  out << "result " << ResultText(result) << '\n';
+  PrintResult(options, line.port, result, out);
   if (result != link::kCommOk) {
     err << "kv8ctl: node " << options.node << " on " << line.port << ": "
         << ExplainFailure(result, *driver.Record(kToolPort)) << '\n';

@@ -10,6 +10,7 @@
 #include "drive/FirmwareLoad.h"
 #include "drive/ModelTable.h"
 #include "tools/CommandRunner.h"
+#include "tools/DriveJson.h"
 #include "tools/FailureText.h"
 #include "tools/JsonLine.h"
 #include "tools/ToolLine.h"
@@ -35,16 +36,19 @@ const char* RefusalText(drive::ImageVerdict verdict) {
   return "";
 }
 
-std::string VersionText(const drive::DriveIdentity& identity) {
-  return std::to_string(identity.softwareMajor) + "." + std::to_string(identity.softwareMinor);
-}
-
 std::string DriveText(const drive::DriveIdentity& identity) {
   const auto model = drive::FindModel(identity.modelCode);
   std::string text = model ? std::string(model->designation)
                            : "unknown model (code " + std::to_string(identity.modelCode) + ")";
   return text + ", hardware " + std::to_string(identity.hardwareVersion) + ", software " +
-         VersionText(identity);
+         SoftwareText(identity);
+}
+
+// Every event says where it happened: one script may flash a whole line of drives.
+JsonLine Event(const char* name, const CtlOptions& options) {
+  JsonLine line;
+  line.Add("event", name).Add("port", options.port.value_or("")).Add("node", options.node);
+  return line;
 }
 
 void PrintIdentity(const char* when, const drive::DriveIdentity& identity,
@@ -53,14 +57,9 @@ void PrintIdentity(const char* when, const drive::DriveIdentity& identity,
     out << "drive " << when << ": " << DriveText(identity) << std::endl;
     return;
   }
-  JsonLine line;
-  line.Add("event", "identity").Add("when", when).Add("node", options.node);
-  line.Add("modelCode", int{identity.modelCode});
-  if (const auto model = drive::FindModel(identity.modelCode)) {
-    line.Add("model", model->designation).Add("variant", model->variant);
-  }
-  line.Add("hardware", int{identity.hardwareVersion}).Add("software", VersionText(identity));
-  out << line.Text() << std::endl;
+  JsonLine line = Event("identity", options);
+  line.Add("when", when);
+  out << AddIdentity(line, identity).Text() << std::endl;
 }
 
 // A bar redrawn in place on a terminal; plain lines at every tenth otherwise, and JSON at every
@@ -69,7 +68,8 @@ class Progress {
  public:
   Progress(const CtlOptions& options, const Audience& audience, int32_t records, int32_t bytes,
            std::ostream& out)
-      : json_(options.json),
+      : options_(options),
+        json_(options.json),
         bar_(!options.json && audience.outputIsTerminal),
         records_(records),
         bytes_(bytes),
@@ -89,8 +89,7 @@ class Progress {
     if (!last && percent / step == shown_ / step) return;
     shown_ = percent;
     if (json_) {
-      out_ << JsonLine()
-                  .Add("event", "progress")
+      out_ << Event("progress", options_)
                   .Add("record", record)
                   .Add("records", records_)
                   .Add("percent", percent)
@@ -107,6 +106,7 @@ class Progress {
   }
 
  private:
+  const CtlOptions& options_;
   const bool json_;
   const bool bar_;
   const int32_t records_;
@@ -157,8 +157,7 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     return kExitUsage;
   }
   if (options.json) {
-    out << JsonLine()
-               .Add("event", "image")
+    out << Event("image", options)
                .Add("file", options.file)
                .Add("records", image.check.records)
                .Add("bytes", static_cast<int64_t>(image.check.transferBytes))
@@ -234,19 +233,18 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     return kExitFailed;
   }
   PrintIdentity("after", *after, options, out);
-  const bool changed = !before || VersionText(*before) != VersionText(*after);
+  const bool changed = !before || SoftwareText(*before) != SoftwareText(*after);
   if (options.json) {
-    JsonLine done;
-    done.Add("event", "done");
-    if (before) done.Add("before", VersionText(*before));
-    done.Add("after", VersionText(*after)).Add("changed", changed);
+    JsonLine done = Event("done", options);
+    before ? done.Add("before", SoftwareText(*before)) : done.AddNull("before");
+    done.Add("after", SoftwareText(*after)).Add("changed", changed);
     out << done.Text() << std::endl;
   } else {
-    out << "software version " << (before ? VersionText(*before) : std::string("unknown")) << " -> "
-        << VersionText(*after) << std::endl;
+    out << "software version " << (before ? SoftwareText(*before) : std::string("unknown")) << " -> "
+        << SoftwareText(*after) << std::endl;
   }
   if (before && !changed) {
-    err << "kv8ctl: warning: the software version is still " << VersionText(*after)
+    err << "kv8ctl: warning: the software version is still " << SoftwareText(*after)
         << " (the same image again?)\n";
   }
   return kExitSuccess;

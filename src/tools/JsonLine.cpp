@@ -122,4 +122,10 @@ JsonLine& JsonLine::Add(std::string_view key, bool value) {
   return *this;
 }
 
+JsonLine& JsonLine::AddNull(std::string_view key) {
+  Key(key);
+  text_ += "null";
+  return *this;
+}
+
 }  // namespace kv8::tools

@@ -19,6 +19,9 @@ class JsonLine {
   // infinities as null, which JSON has no other way to say.
   JsonLine& Add(std::string_view key, double number);
   JsonLine& Add(std::string_view key, bool value);
+  // What is not known (the port of a command line that was refused) is null, not left out, so
+  // that an event type keeps its keys.
+  JsonLine& AddNull(std::string_view key);
   // A finite number with a fixed count of decimals (times in seconds to the millisecond).
   JsonLine& AddFixed(std::string_view key, double number, int decimals);
 

@@ -6,6 +6,7 @@
 
 #include "drive/ModelTable.h"
 #include "tools/CommandRunner.h"
+#include "tools/DriveJson.h"
 #include "tools/FailureText.h"
 #include "tools/JsonLine.h"
 #include "tools/ScanReply.h"
@@ -72,10 +73,6 @@ std::optional<std::vector<uint8_t>> Probe(link::PortDriver& driver, platform::Cl
   return reply;
 }
 
-std::string SoftwareText(const drive::DriveIdentity& identity) {
-  return std::to_string(identity.softwareMajor) + "." + std::to_string(identity.softwareMinor);
-}
-
 const char* AnswerName(ScanAnswer answer) {
   switch (answer) {
     case ScanAnswer::Silent:
@@ -101,14 +98,7 @@ void PrintJson(const ScanVerdict& verdict, uint8_t node, const std::string& port
       .Add("line", LineText(options, baudRate))
       .Add("node", int{node})
       .Add("status", AnswerName(verdict.answer));
-  if (verdict.identity) {
-    const drive::DriveIdentity& id = *verdict.identity;
-    line.Add("modelCode", int{id.modelCode});
-    if (const auto model = drive::FindModel(id.modelCode)) {
-      line.Add("model", model->designation).Add("variant", model->variant);
-    }
-    line.Add("hardware", int{id.hardwareVersion}).Add("software", SoftwareText(id));
-  }
+  if (verdict.identity) AddIdentity(line, *verdict.identity);
   if (verdict.answer == ScanAnswer::Exception) line.Add("exception", int{verdict.exceptionCode});
   if (verdict.answer == ScanAnswer::OtherAddress) line.Add("address", int{verdict.address});
   out << line.Text() << std::endl;

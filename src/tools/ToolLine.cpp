@@ -18,13 +18,13 @@ std::string OpenFailureMessage(const platform::OpenFailure& failure) {
   return text;
 }
 
+}  // namespace
+
 std::string DefaultPort(link::PortDriver& driver) {
   const std::vector<std::string>& ports = driver.ListSerialPorts();
   if (!ports.empty()) return ports.front();
   return driver.ConventionalPorts().front();
 }
-
-}  // namespace
 
 std::string LineText(const CtlOptions& options, int32_t baudRate) {
   static constexpr char kParityLetters[] = {'N', 'O', 'E'};

@@ -25,6 +25,10 @@ struct ToolLine {
 ToolLine OpenToolLine(const CtlOptions& options, int32_t baudRate, link::Link& link,
                       platform::Clock& clock, std::ostream& err);
 
+// The port kv8ctl opens when none is named: the first the system lists, else the conventional
+// first port.
+std::string DefaultPort(link::PortDriver& driver);
+
 // "9600 8E1".
 std::string LineText(const CtlOptions& options, int32_t baudRate);
 

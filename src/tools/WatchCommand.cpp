@@ -1,6 +1,7 @@
 #include "tools/WatchCommand.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -75,6 +76,13 @@ void PrintText(const Sample& sample, const std::vector<trend::SeriesInfo>& serie
   out << std::endl;
 }
 
+// "MotorTemperature" as the key "motorTemperature": a sample's keys are all in one style.
+std::string JsonKey(const std::string& seriesName) {
+  std::string key = seriesName;
+  if (!key.empty()) key.front() = static_cast<char>(std::tolower(key.front()));
+  return key;
+}
+
 void PrintJson(const Sample& sample, const std::vector<trend::SeriesInfo>& series,
                std::ostream& out) {
   JsonLine line;
@@ -85,7 +93,7 @@ void PrintJson(const Sample& sample, const std::vector<trend::SeriesInfo>& serie
       .Add("alarmWord", int{sample.block.values.AlarmWord})
       .Add("parameterErrorWord", sample.block.ParameterErrorWord);
   for (size_t i = 0; i < series.size(); ++i)
-    line.Add(series[i].name, sample.values[i]);
+    line.Add(JsonKey(series[i].name), sample.values[i]);
   out << line.Text() << std::endl;
 }
 
@@ -159,7 +167,12 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
     err << "kv8ctl: writing " << *options.csvPath << " failed\n";
     return kExitFailed;
   }
-  return samples > 0 ? kExitSuccess : kExitFailed;
+  if (samples == 0) {
+    err << "kv8ctl: node " << options.node << " on " << line.port
+        << ": the watch ended before a read came\n";
+    return kExitFailed;
+  }
+  return kExitSuccess;
 }
 
 }  // namespace kv8::tools

@@ -7,7 +7,7 @@
 namespace kv8::version {
 
 std::string VersionText() {
-  return std::string(kProjectVersion) + " (git " + kRevision + ")";
+  return std::string(kProjectVersion) + " (" + kBuiltFrom + ")";
 }
 
 bool AsksForVersion(std::span<const std::string> arguments) {

@@ -78,7 +78,7 @@ TEST(Kv8ctlUsageTest, BadUsageExitsTwoWithUsage) {
   for (const auto& line : lines) {
     const ProcessResult run = RunKv8ctl(line);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("usage: kv8ctl"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: kv8ctl"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
 }

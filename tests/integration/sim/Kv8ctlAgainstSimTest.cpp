@@ -173,7 +173,7 @@ TEST_F(Kv8ctlAgainstSimTest, WatchWritesAReadableCsvAndEndsCleanlyOnCtrlC) {
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rfind("{\"event\":\"sample\",\"time\":\"", 0), 0u) << *line;
     EXPECT_NE(line->find("\"statusWord\":"), std::string::npos) << *line;
-    EXPECT_NE(line->find("\"MotorTemperature\":"), std::string::npos) << *line;
+    EXPECT_NE(line->find("\"motorTemperature\":"), std::string::npos) << *line;
     EXPECT_EQ(line->back(), '}') << *line;
   }
   // A header and three samples, however slow the machine.
@@ -227,15 +227,18 @@ TEST_F(Kv8ctlAgainstSimTest, FlashEndsWithTheVersionReadBack) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "{\"event\":\"image\",\"file\":\"" + file +
+  // Every event says where: one script may flash a whole line.
+  const std::string where = "\"port\":\"" + port + "\",\"node\":7,";
+  EXPECT_EQ(lines.front(), "{\"event\":\"image\"," + where + "\"file\":\"" + file +
                                "\",\"records\":4,\"bytes\":" + std::to_string(image.size()) + "}");
-  EXPECT_NE(run.out.find("\"event\":\"identity\",\"when\":\"before\",\"node\":7"),
+  EXPECT_NE(run.out.find("\"event\":\"identity\"," + where + "\"when\":\"before\""),
             std::string::npos);
-  EXPECT_NE(run.out.find("{\"event\":\"progress\",\"record\":4,\"records\":4,\"percent\":100}"),
+  EXPECT_NE(run.out.find("{\"event\":\"progress\"," + where +
+                         "\"record\":4,\"records\":4,\"percent\":100}"),
             std::string::npos)
       << run.out;
-  EXPECT_EQ(lines.back(),
-            "{\"event\":\"done\",\"before\":\"1.5\",\"after\":\"2.0\",\"changed\":true}");
+  EXPECT_EQ(lines.back(), "{\"event\":\"done\"," + where +
+                              "\"before\":\"1.5\",\"after\":\"2.0\",\"changed\":true}");
 
   // The same image again: legitimate, a warning only.
   const ProcessResult again = RunKv8ctl({"--port", port, "--node", "7", "flash", file, "--yes"});

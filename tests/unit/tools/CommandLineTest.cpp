@@ -249,7 +249,7 @@ const char* const kBadLines[] = {
     "watch --csv=",
     "flash",
     "flash a.bin b.bin",
-    "identity --json",  // options of other commands
+    "identity --ignore-software",  // options of other commands
     "read-input 0 1 --yes",
     "watch --nodes 1-3",
     "scan --csv x.csv",
