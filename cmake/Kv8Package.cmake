@@ -78,6 +78,12 @@ if(KV8_HELP2MAN)
     list(APPEND kv8_man_pages ${page}.gz)
   endforeach()
   install(FILES ${kv8_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(BUILD_TESTING AND TARGET kv8ctl)
+    add_test(NAME kv8ctl_manual_page
+             COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_BINARY_DIR}/man/kv8ctl.1.gz
+                     -DKV8CTL=$<TARGET_FILE:kv8ctl>
+                     -P ${PROJECT_SOURCE_DIR}/tests/integration/CheckManPage.cmake)
+  endif()
 else()
   message(STATUS "No manual pages (help2man missing, or a sanitizer build)")
 endif()

@@ -9,7 +9,7 @@ namespace kv8::version {
 
 // The project version and the git revision it was built from: "0.1.0 (git 1a2b3c4d5e6f)"; from
 // sources without git, the date of the changelog's newest entry instead:
-// "0.1.0 (no git; changelog of 2026-12-14)".
+// "0.1.0 (no git, changelog of 2026-12-14)".
 std::string VersionText();
 
 // True when the command line asks for the version ("--version" anywhere in it). The version
