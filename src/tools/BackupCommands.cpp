@@ -103,8 +103,8 @@ int Backup(const Session& session) {
                        .Text()
                 << '\n';
   } else {
-    session.out << "saved the parameters of " << DriveText(*drive) << " to "
-                << session.options.file << '\n';
+    session.out << "saved the parameters of " << DriveText(*drive) << " to " << session.options.file
+                << '\n';
   }
   return kExitSuccess;
 }
@@ -161,8 +161,7 @@ int Diff(const Session& session, const backup::ParameterFile& file) {
     // After a firmware update the software differs by design; the check is of the rest.
     if (difference.field == backup::HeaderField::Software && session.options.ignoreSoftware) {
       if (json) session.out << DifferenceJson(difference, "note") << '\n';
-      session.err << "kv8ctl: note: " << backup::HeaderDifferenceText(difference, kEnglish)
-                  << '\n';
+      session.err << "kv8ctl: note: " << backup::HeaderDifferenceText(difference, kEnglish) << '\n';
       continue;
     }
     session.out << (json ? DifferenceJson(difference)
@@ -261,7 +260,8 @@ int Store(const Session& session, int variant) {
                        session.LastFailure(stored.result));
     return kExitFailed;
   }
-  session.out << (session.options.json ? session.Event("stored").Text() : "stored to flash") << '\n';
+  session.out << (session.options.json ? session.Event("stored").Text() : "stored to flash")
+              << '\n';
   return kExitSuccess;
 }
 

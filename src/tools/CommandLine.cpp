@@ -362,8 +362,8 @@ std::string UsageText() {
   }
   return text +
          "  or:  kv8ctl --help | --version\n"
-         "LINE is [--port P] [--baud RATE] [--bytesize 5-8] [--parity even|odd|no] [--stopbits 1|2]\n"
-         "[--fast]; a scan takes a comma list of rates in --baud.\n"
+         "LINE is [--port P] [--baud RATE] [--bytesize 5-8] [--parity even|odd|no]\n"
+         "[--stopbits 1|2] [--fast]; a scan takes a comma list of rates in --baud.\n"
          "\n"
          "Commands:\n"
          "  read-holding FIRST COUNT        read holding registers (function 03)\n"
@@ -398,8 +398,8 @@ std::string UsageText() {
          "                                  boot loader), asks unless --yes, sends one record\n"
          "                                  per acknowledgement, reads the identity back\n"
          "  --json                          every command prints one JSON object a line on\n"
-         "                                  standard output, and a failure ends with one \"error\"\n"
-         "                                  object; messages stay on standard error\n"
+         "                                  standard output, and a failure ends with one\n"
+         "                                  \"error\" object; messages stay on standard error\n"
          "  --fast                          the fast link, for every command: a reply is taken\n"
          "                                  as soon as it is complete (by a deadline of 100 ms\n"
          "                                  plus the request's and the reply's wire time), with\n"

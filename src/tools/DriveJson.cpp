@@ -13,7 +13,8 @@ JsonLine& AddIdentity(JsonLine& line, const drive::DriveIdentity& identity) {
   if (const auto model = drive::FindModel(identity.modelCode)) {
     line.Add("model", model->designation).Add("variant", model->variant);
   }
-  return line.Add("hardware", int{identity.hardwareVersion}).Add("software", SoftwareText(identity));
+  return line.Add("hardware", int{identity.hardwareVersion})
+      .Add("software", SoftwareText(identity));
 }
 
 JsonLine& AddStatusBlock(JsonLine& line, const drive::StatusBlock& block) {

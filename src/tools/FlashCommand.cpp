@@ -240,8 +240,8 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     done.Add("after", SoftwareText(*after)).Add("changed", changed);
     out << done.Text() << std::endl;
   } else {
-    out << "software version " << (before ? SoftwareText(*before) : std::string("unknown")) << " -> "
-        << SoftwareText(*after) << std::endl;
+    out << "software version " << (before ? SoftwareText(*before) : std::string("unknown"))
+        << " -> " << SoftwareText(*after) << std::endl;
   }
   if (before && !changed) {
     err << "kv8ctl: warning: the software version is still " << SoftwareText(*after)

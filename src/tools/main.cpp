@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
   const std::unique_ptr<platform::SerialSystem> system = platform::MakeNativeSerialSystem();
   platform::RealClock clock;
-  return tools::RunKv8ctl(
-      arguments, *system, clock, audience, [&signals] { return signals && signals->Received(); },
-      {std::cin, std::cout, std::cerr});
+  return tools::RunKv8ctl(arguments, *system, clock, audience,
+                          [&signals] { return signals && signals->Received(); },
+                          {std::cin, std::cout, std::cerr});
 }

@@ -190,9 +190,8 @@ class JsonOutputTest : public ::testing::Test {
     }
     const platform::Duration stopAt = clock.Now() + platform::Milliseconds(1000);
     std::istringstream in;
-    return RunKv8ctl(
-        arguments, system, clock, Audience{}, [&] { return clock.Now() >= stopAt; },
-        {in, out, err});
+    return RunKv8ctl(arguments, system, clock, Audience{}, [&] { return clock.Now() >= stopAt; },
+                     {in, out, err});
   }
 
   platform::VirtualClock clock;
@@ -247,10 +246,12 @@ TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
       {"scan --nodes 1-2", kSilent, kExitFailed, {"end", "error"}},
       {"watch --interval 400", kAsIs, kExitSuccess, {"sample", "sample", "sample"}},
       {"watch --interval 400", kSilent, kExitFailed, {"gap", "gap", "error"}},
-      {"flash FOLDER/new.bin --yes", kAsIs, kExitSuccess,
+      {"flash FOLDER/new.bin --yes",
+       kAsIs,
+       kExitSuccess,
        {"image", "identity", "progress", "progress", "progress", "identity", "done"}},
       {"flash FOLDER/bad.toml --yes", kAsIs, kExitUsage, {"error"}},  // no image
-      {"flash FOLDER/new.bin", kAsIs, kExitUsage, {"error"}},  // no --yes, no terminal
+      {"flash FOLDER/new.bin", kAsIs, kExitUsage, {"error"}},         // no --yes, no terminal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -285,7 +286,8 @@ TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
       EXPECT_FALSE(last->at("message").empty());
       // The message is the one the person saw.
       EXPECT_NE(err.str().find(last->at("message").substr(0, 20)), std::string::npos)
-          << last->at("message") << "\n" << err.str();
+          << last->at("message") << "\n"
+          << err.str();
     }
   }
 }
@@ -293,9 +295,10 @@ TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
 TEST_F(JsonOutputTest, TheErrorObjectSaysWhereAndWhy) {
   drive.SetFault({sim::FaultKind::Silent});
   EXPECT_EQ(Run("--port /dev/ttyKV8 --node 1 --json identity"), kExitFailed);
-  EXPECT_TRUE(out.str().ends_with("{\"event\":\"error\",\"port\":\"/dev/ttyKV8\",\"node\":1,"
-                                  "\"exitCode\":1,\"message\":\"node 1 on /dev/ttyKV8: no "
-                                  "reply\"}\n"))
+  EXPECT_TRUE(
+      out.str().ends_with("{\"event\":\"error\",\"port\":\"/dev/ttyKV8\",\"node\":1,"
+                          "\"exitCode\":1,\"message\":\"node 1 on /dev/ttyKV8: no "
+                          "reply\"}\n"))
       << out.str();
 
   // A port that does not exist; a refused command line knows no port, and a scan no one node.
@@ -308,8 +311,9 @@ TEST_F(JsonOutputTest, TheErrorObjectSaysWhereAndWhy) {
             "{\"event\":\"error\",\"port\":null,\"node\":null,\"exitCode\":2,\"message\":\"bad "
             "--node '300': expected a number from 0 to 255\"}\n");
   EXPECT_EQ(Run("--port /dev/ttyKV8 --json scan --nodes 1"), kExitFailed);
-  EXPECT_TRUE(out.str().ends_with(",\"node\":null,\"exitCode\":1,\"message\":\"no drive "
-                                  "answered\"}\n"))
+  EXPECT_TRUE(
+      out.str().ends_with(",\"node\":null,\"exitCode\":1,\"message\":\"no drive "
+                          "answered\"}\n"))
       << out.str();
 
   // Without --json, standard output has no JSON at all.
