@@ -79,7 +79,8 @@ void PrintText(const Sample& sample, const std::vector<trend::SeriesInfo>& serie
 // "MotorTemperature" as the key "motorTemperature": a sample's keys are all in one style.
 std::string JsonKey(const std::string& seriesName) {
   std::string key = seriesName;
-  if (!key.empty()) key.front() = static_cast<char>(std::tolower(key.front()));
+  if (!key.empty())
+    key.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(key.front())));
   return key;
 }
 
