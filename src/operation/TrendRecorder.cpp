@@ -1,8 +1,8 @@
 #include "operation/TrendRecorder.h"
 
 #include <chrono>
+#include <utility>
 
-#include "drive/RegisterMap.h"
 #include "operation/Estimates.h"
 
 namespace kv8::operation {
@@ -43,17 +43,11 @@ double TrendRecorder::Seconds() const {
 }
 
 void TrendRecorder::StatusBlockRead(const std::optional<drive::StatusBlock>& block) {
-  if (linkDown_) {
-    linkDown_ = false;
-    Mark(trend::TrendEvent::LinkBack);
-  }
+  linkDown_ = false;
   if (!block) {
     history_.AddGap(Seconds());
     return;
   }
-  const bool alarm = (block->StatusWord & drive::status::kAlarm) != 0;
-  if (alarm && !alarm_) Mark(trend::TrendEvent::Alarm);
-  alarm_ = alarm;
   history_.Add(Seconds(), TrendValues(block->values));
 }
 
@@ -61,11 +55,10 @@ void TrendRecorder::LinkDown() {
   if (linkDown_) return;
   linkDown_ = true;
   history_.AddGap(Seconds());
-  Mark(trend::TrendEvent::LinkLost);
 }
 
-void TrendRecorder::Mark(trend::TrendEvent event) {
-  history_.Mark(Seconds(), event);
+void TrendRecorder::Mark(trend::TrendEvent event, std::string label) {
+  history_.Mark(Seconds(), event, std::move(label));
 }
 
 }  // namespace kv8::operation
