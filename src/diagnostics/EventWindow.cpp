@@ -1,5 +1,6 @@
 #include "diagnostics/EventWindow.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "diagnostics/EventKinds.h"
@@ -16,6 +17,11 @@ const forms::HandlerBinding<EventWindow> kBindings[] = {
     {"Form5.ComboBox1", forms::kChange, &EventWindow::ComboBox1Change},
     {"Form5.Button1", forms::kClick, &EventWindow::Button1Click},
 };
+
+// The table holds the newest events only: it is made afresh at each event, and a run with an
+// alarm that comes and goes all day would otherwise make every new row cost the whole day. The
+// export and the day's file have them all.
+constexpr size_t kShownRows = 2000;
 
 std::string KindKey(std::string_view kind) {
   return "kind." + std::string(kind);
@@ -79,7 +85,7 @@ void EventWindow::ShowEvents() {
   if (!WindowOpen()) return;
   std::vector<std::string> rows{log_.TextOf("events.columns")};
   const auto& events = log_.Events();
-  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+  for (auto it = events.rbegin(); it != events.rend() && rows.size() <= kShownRows; ++it) {
     const DriveEvent& event = *it;
     if (!Shown(event)) continue;
     const std::string text = event.textKey.empty() ? event.text : log_.TextOf(event.textKey);
