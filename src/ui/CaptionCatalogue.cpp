@@ -197,6 +197,7 @@ constexpr CaptionRow kOtherWindowCaptions[] = {
     {"Form3.CheckBox11", "Temperatura motore [°C]", "Motor temperature [°C]"},
     {"Form3.Label1", "Intervallo", "Range"},
     {"Form3.SpeedButton2", "Cancella", "Clear"},
+    {"Form3.SpeedButton6", "Conferma: cancella lo storico", "Confirm: clear the history"},
     {"Form3.SpeedButton3", "Esporta CSV", "Export CSV"},
     {"Form3.SpeedButton4", "CSV della vista", "CSV of the view"},
     {"Form3.SpeedButton5", "Esporta PNG", "Export PNG"},

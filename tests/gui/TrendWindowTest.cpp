@@ -120,8 +120,10 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   ASSERT_EQ(lines.size(), 501);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time [s],Position [imp]")));
 
-  // Clearing empties the window's copy too.
+  // Clearing (asked, then confirmed) empties the window's copy too.
   tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton2"));
+  EXPECT_FALSE(Plot()->History().Empty());
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton6"));
   ASSERT_TRUE(WaitFor([&] { return Plot()->History().Empty(); }));
   EXPECT_EQ(plot.graph(0)->data()->size(), 0);
 
