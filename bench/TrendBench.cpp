@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
 
   const double fullMiB = ResidentMiB();
   tool.loop.Post(UiEvent::Click("Form3.SpeedButton2"));
+  tool.loop.Post(UiEvent::Click("Form3.SpeedButton6"));
   ServeUntil([&] { return plot->History().Empty(); });
   ServeFor(std::chrono::seconds(1));
   const double clearedMiB = ResidentMiB();

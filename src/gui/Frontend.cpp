@@ -24,6 +24,8 @@ constexpr Arrangement kArrangements[] = {
     {"Form2", ArrangeLogWindow},
     {"Form3", ArrangeTrendWindow},
     {"Form4", ArrangeCompareWindow},
+    // The events window, opened from the operating and the parameter panel.
+    {"Form5", ArrangeEventWindow},
 };
 
 // How long the end waits for the tool thread to leave its loop. The tool's close handler makes at

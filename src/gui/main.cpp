@@ -10,6 +10,7 @@
 #include "gui/Frontend.h"
 #include "gui/ToolArguments.h"
 #include "gui/look/Look.h"
+#include "gui/settings/EventFolder.h"
 #include "gui/settings/RememberedSettings.h"
 #include "platform/Clock.h"
 #include "platform/NativeSystem.h"
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   const std::unique_ptr<kv8::platform::SerialSystem> serial =
       kv8::platform::MakeNativeSerialSystem();
   const std::unique_ptr<kv8::platform::HostInfo> host = kv8::platform::MakeNativeHostInfo();
-  kv8::ui::Tool tool({clock, *serial, *host});
+  kv8::ui::ToolSettings toolSettings;
+  toolSettings.EventFolder = kv8::gui::EventFolder();
+  kv8::ui::Tool tool({clock, *serial, *host}, toolSettings);
   tool.Start();
   kv8::ui::ApplyUserChoices(tool, remembered.choices);
 

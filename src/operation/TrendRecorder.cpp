@@ -1,8 +1,9 @@
 #include "operation/TrendRecorder.h"
 
+#include <charconv>
 #include <chrono>
+#include <utility>
 
-#include "drive/RegisterMap.h"
 #include "operation/Estimates.h"
 
 namespace kv8::operation {
@@ -16,6 +17,20 @@ std::vector<trend::SeriesInfo> TrendSeriesInfo() {
           {"MotorTemperature", "°C"}};
 }
 
+namespace {
+
+// A measure the panel computes in float, as the double its shortest text names: 0.2f is 0.2, not
+// the 0.20000000298023224 a plain widening gives, which a CSV would then write.
+double AsDecimal(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  double decimal = value;
+  std::from_chars(text, end, decimal);
+  return decimal;
+}
+
+}  // namespace
+
 std::array<double, kTrendSeriesCount> TrendValues(const drive::OperatingBlock& block) {
   const float current = MotorCurrentAmps(block.MotorCurrent);
   const int32_t torque = RawTorque(current);
@@ -27,12 +42,12 @@ std::array<double, kTrendSeriesCount> TrendValues(const drive::OperatingBlock& b
   set(TrendSeries::Position, block.ActualPosition);
   set(TrendSeries::PositionError, block.PositionError);
   set(TrendSeries::Speed, block.ActualSpeed);
-  set(TrendSeries::MotorVoltage, MotorVolts(block.MotorVoltage));
-  set(TrendSeries::MotorCurrent, current);
+  set(TrendSeries::MotorVoltage, AsDecimal(MotorVolts(block.MotorVoltage)));
+  set(TrendSeries::MotorCurrent, AsDecimal(current));
   set(TrendSeries::Torque, torque);
-  set(TrendSeries::MechanicalPower, MechanicalPowerWatts(torque, block.ActualSpeed));
-  set(TrendSeries::Duty, duty);
-  set(TrendSeries::PhaseVoltage, PhaseToPhaseVolts(duty));
+  set(TrendSeries::MechanicalPower, AsDecimal(MechanicalPowerWatts(torque, block.ActualSpeed)));
+  set(TrendSeries::Duty, AsDecimal(duty));
+  set(TrendSeries::PhaseVoltage, AsDecimal(PhaseToPhaseVolts(duty)));
   set(TrendSeries::ElectronicsTemperature, block.ElectronicsTemperature);
   set(TrendSeries::MotorTemperature, block.MotorTemperature);
   return values;
@@ -43,17 +58,11 @@ double TrendRecorder::Seconds() const {
 }
 
 void TrendRecorder::StatusBlockRead(const std::optional<drive::StatusBlock>& block) {
-  if (linkDown_) {
-    linkDown_ = false;
-    Mark(trend::TrendEvent::LinkBack);
-  }
+  linkDown_ = false;
   if (!block) {
     history_.AddGap(Seconds());
     return;
   }
-  const bool alarm = (block->StatusWord & drive::status::kAlarm) != 0;
-  if (alarm && !alarm_) Mark(trend::TrendEvent::Alarm);
-  alarm_ = alarm;
   history_.Add(Seconds(), TrendValues(block->values));
 }
 
@@ -61,11 +70,10 @@ void TrendRecorder::LinkDown() {
   if (linkDown_) return;
   linkDown_ = true;
   history_.AddGap(Seconds());
-  Mark(trend::TrendEvent::LinkLost);
 }
 
-void TrendRecorder::Mark(trend::TrendEvent event) {
-  history_.Mark(Seconds(), event);
+void TrendRecorder::Mark(trend::TrendEvent event, std::string label) {
+  history_.Mark(Seconds(), event, std::move(label));
 }
 
 }  // namespace kv8::operation

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "drive/StatusBlock.h"
@@ -40,12 +41,11 @@ class TrendRecorder {
   TrendRecorder(trend::TrendHistory& history, const platform::Clock& clock)
       : history_(history), clock_(clock) {}
 
-  // A drive alarm that comes up is marked.
   void StatusBlockRead(const std::optional<drive::StatusBlock>& block);
-  // On every tick the port is away: one gap and one mark when it goes; the first read after it
-  // marks its return.
+  // On every tick the port is away: one gap when it goes.
   void LinkDown();
-  void Mark(trend::TrendEvent event);
+  // The marks come from the event log, with its words for them.
+  void Mark(trend::TrendEvent event, std::string label = {});
 
  private:
   double Seconds() const;
@@ -53,7 +53,6 @@ class TrendRecorder {
   trend::TrendHistory& history_;
   const platform::Clock& clock_;
   bool linkDown_ = false;
-  bool alarm_ = false;  // in the last block read
 };
 
 }  // namespace kv8::operation

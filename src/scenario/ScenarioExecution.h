@@ -75,6 +75,8 @@ class ScenarioExecution {
   void ExpectDialog(const Args& args);
   void ExpectFile(const Args& args);
   void ExpectTime(const Args& args);
+  void ExpectEvent(const Args& args);
+  void ExpectEventCount(const Args& args);
   void ClearTx(const Args& args);
 
   void RequireStarted() const;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "diagnostics/EventRecord.h"
 #include "forms/Color.h"
 #include "forms/Property.h"
 #include "link/Crc16.h"
@@ -61,6 +62,8 @@ void ScenarioExecution::Expect(const Args& args) {
       {"dialog", &ScenarioExecution::ExpectDialog, false},
       {"file", &ScenarioExecution::ExpectFile, false},
       {"time", &ScenarioExecution::ExpectTime, false},
+      {"event", &ScenarioExecution::ExpectEvent, false},
+      {"events", &ScenarioExecution::ExpectEventCount, false},
   };
   const std::string& what = Arg(args, 0, "what to expect").text;
   const auto row = std::ranges::find(kExpectations, what, &Expectation::word);
@@ -120,6 +123,40 @@ void ScenarioExecution::ExpectProperty(const Args& args) {
   }
   if ((actual == wanted) != (relation == "=")) {
     Fail("expected " + name + "." + property + " " + relation + " " + wanted + ", got " + actual);
+  }
+}
+
+void ScenarioExecution::ExpectEvent(const Args& args) {
+  RequireStarted();
+  const Token& index = Arg(args, 0, "the event's number");
+  if (Arg(args, 1, "=").text != "=") Fail("expected event K = \"kind,code,text,old,new\"");
+  const std::string& expected = Arg(args, 2, "the event").text;
+  const auto& events = world_.Tool().eventLog.Events();
+  const int64_t k = Number(index);
+  const int64_t at = k < 0 ? static_cast<int64_t>(events.size()) + k : k;
+  if (at < 0 || at >= static_cast<int64_t>(events.size())) {
+    Fail("expected event " + index.text + " = " + Quoted(expected) + ", got " +
+         std::to_string(events.size()) + " events");
+  }
+  const diagnostics::DriveEvent& event = events[static_cast<size_t>(at)];
+  std::string actual;
+  for (const std::string* field :
+       {&event.kind, &event.code, &event.text, &event.oldValue, &event.newValue}) {
+    if (!actual.empty() || field != &event.kind) actual += ',';
+    actual += diagnostics::CsvField(*field);
+  }
+  if (actual != expected) {
+    Fail("expected event " + index.text + " = " + Quoted(expected) + ", got " + Quoted(actual));
+  }
+}
+
+void ScenarioExecution::ExpectEventCount(const Args& args) {
+  RequireStarted();
+  if (Arg(args, 0, "=").text != "=") Fail("expected events = N");
+  const int64_t expected = Number(Arg(args, 1, "the number of events"));
+  const size_t actual = world_.Tool().eventLog.Events().size();
+  if (static_cast<int64_t>(actual) != expected) {
+    Fail("expected events = " + std::to_string(expected) + ", got " + std::to_string(actual));
   }
 }
 
@@ -220,6 +257,9 @@ void ScenarioExecution::ExpectDialog(const Args& args) {
 
 void ScenarioExecution::ExpectFile(const Args& args) {
   const std::filesystem::path path = world_.ResolvePath(Arg(args, 0, "path").text);
+  // The event log's writer runs on a thread of its own: what the tool handed it is read once it
+  // is in its file.
+  if (world_.Started()) world_.Tool().eventLog.Drain();
   const std::string& what = Arg(args, 1, "hex, size or line").text;
   if (what == "hex") {
     const std::vector<uint8_t> wanted = ParseHexBytes(args.begin() + 2, args.end());

@@ -1,10 +1,12 @@
 #include "scenario/ScenarioWorld.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <system_error>
 
+#include "diagnostics/EventTime.h"
 #include "platform/Files.h"
 
 namespace kv8::scenario {
@@ -39,8 +41,18 @@ void ScenarioWorld::Start() {
   // By default the system lists only the drive's port.
   serial_.SetListedPorts(listedPorts_.value_or(std::vector<std::string>{drivePort_}));
   host_ = std::make_unique<platform::FixedHostInfo>(hostName_);
+  // The event log keeps its files in the scenario's folder, never in the user's own.
+  settings_.EventFolder = (folder_ / "events").string();
   tool_ = std::make_unique<ui::Tool>(ui::ToolPlatform{clock_, serial_, *host_}, settings_);
   startTime_ = clock_.Now();
+  // Events are dated from midnight UTC of a fixed day at start, so that rows and files can be
+  // checked.
+  tool_->eventLog.Now = [this] {
+    using namespace std::chrono;
+    const sys_days day = year(2026) / January / 1;
+    return diagnostics::EventTimeAt(day + duration_cast<milliseconds>(TimeSinceStart()),
+                                    minutes(0));
+  };
   // The log file's time stamps count from 00:00.00 at start, so that files can be checked.
   tool_->monitor.LocalTime = [this] {
     const int64_t hundredths = TimeSinceStart().count() / 10'000;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tools/StatusReport.h"
 #include "tools/TimeStamp.h"
 #include "tools/ToolLine.h"
+#include "tools/WatchEvents.h"
 
 namespace kv8::tools {
 namespace {
@@ -120,6 +122,7 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
   const platform::Duration interval = platform::Milliseconds(options.intervalMs);
   const platform::Duration start = clock.Now();
   int samples = 0;
+  std::optional<uint16_t> alarms;  // of the last read; none before the first
   while (!stopRequested()) {
     const platform::Duration readStart = clock.Now();
     const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link.transactions);
@@ -127,6 +130,8 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
       Sample sample{UtcTimeStamp(std::chrono::system_clock::now()),
                     std::chrono::duration<double>(readStart - start).count(), *read.value,
                     operation::TrendValues(read.value->values)};
+      if (options.json) PrintAlarmEvents(alarms, sample.block.values.AlarmWord, sample.time, out);
+      alarms = sample.block.values.AlarmWord;
       options.json ? PrintJson(sample, series, out) : PrintText(sample, series, out);
       // Nobody reads any more (`kv8ctl watch | head`): the watch is over.
       if (!out) {

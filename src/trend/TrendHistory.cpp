@@ -1,5 +1,7 @@
 #include "trend/TrendHistory.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -67,9 +69,9 @@ void TrendHistory::Push(double seconds, std::span<const double> values) {
     marks_.pop_front();
 }
 
-void TrendHistory::Mark(double seconds, TrendEvent event) {
+void TrendHistory::Mark(double seconds, TrendEvent event, std::string label) {
   ++marksMade_;
-  marks_.push_back({seconds, event});
+  marks_.push_back({seconds, event, std::move(label)});
 }
 
 void TrendHistory::Clear() {

@@ -22,12 +22,15 @@ struct SeriesInfo {
   std::string unit;
 };
 
-// What the technician or the link did, marked on the time axis.
-enum class TrendEvent : uint8_t { Jog, Start, Stop, Emergency, Alarm, LinkLost, LinkBack };
+// What the technician or the link did, marked on the time axis; Other is any other event of the
+// event log (a parameter written, a store, test mode, …).
+enum class TrendEvent : uint8_t { Jog, Start, Stop, Emergency, Alarm, LinkLost, LinkBack, Other };
 
 struct TrendMark {
   double seconds = 0;
   TrendEvent event = TrendEvent::Start;
+  // The event as the event log tells it (kind and caption), on one line; may be empty.
+  std::string label;
 };
 
 class TrendHistory {
@@ -46,7 +49,7 @@ class TrendHistory {
   // instead of joining over it. Never a repeated or made-up value.
   bool AddGap(double seconds);
   // Marks older than the oldest sample go with it.
-  void Mark(double seconds, TrendEvent event);
+  void Mark(double seconds, TrendEvent event, std::string label = {});
   void Clear();
 
   // The i-th oldest sample's time and values; a gap's values are NaN.

@@ -8,7 +8,7 @@
 namespace kv8::trend {
 namespace {
 
-constexpr TrendEvent kLastEvent = TrendEvent::LinkBack;
+constexpr TrendEvent kLastEvent = TrendEvent::Other;
 
 void AppendNumber(std::string& row, double value) {
   row += ' ';
@@ -53,11 +53,21 @@ std::string MarkRow(const TrendMark& mark) {
   std::string row("m");
   AppendNumber(row, mark.seconds);
   AppendNumber(row, static_cast<double>(mark.event));
+  if (mark.label.empty()) return row;
+  row += '\t';
+  // A row is one line, its label one field.
+  for (const char c : mark.label)
+    row += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
   return row;
 }
 
 bool AddRow(TrendHistory& history, std::string_view row) {
   if (row.empty()) return false;
+  std::string_view label;
+  if (const size_t tab = row.find('\t'); tab != std::string_view::npos && row.front() == 'm') {
+    label = row.substr(tab + 1);
+    row = row.substr(0, tab);
+  }
   const std::optional<std::vector<double>> numbers = Numbers(row.substr(1));
   if (!numbers || numbers->empty()) return false;
   const double seconds = numbers->front();
@@ -72,7 +82,7 @@ bool AddRow(TrendHistory& history, std::string_view row) {
       const double event = values.front();
       if (event < 0 || event > static_cast<double>(kLastEvent) || event != std::floor(event))
         return false;
-      history.Mark(seconds, static_cast<TrendEvent>(static_cast<int>(event)));
+      history.Mark(seconds, static_cast<TrendEvent>(static_cast<int>(event)), std::string(label));
       return true;
     }
     default:

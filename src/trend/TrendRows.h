@@ -13,7 +13,8 @@ namespace kv8::trend {
 // The shortest text that reads back as the same double.
 std::string NumberText(double value);
 
-// "s TIME VALUE…" for a sample, "g TIME" for a gap, "m TIME EVENT" for a mark.
+// "s TIME VALUE…" for a sample, "g TIME" for a gap, "m TIME EVENT" for a mark, followed by a tab
+// and its label when it has one.
 std::string SampleRow(const TrendHistory& history, size_t index);
 std::string MarkRow(const TrendMark& mark);
 

@@ -41,6 +41,7 @@ constexpr CaptionRow kCaptions[] = {
     {"CheckBox3", "Watch dog", "Watch dog"},
     {"CheckBox14", "Controllo da PC", "PC control"},
     {"Button301", "Grafico", "Trend"},
+    {"Button305", "Eventi", "Events"},
     {"CheckBox6", "Abilita programma", "Enable program"},
     {"Label18", "Target[imp]", "Target[pulse]"},
     // Operating mode: measures.
@@ -126,6 +127,7 @@ constexpr CaptionRow kCaptions[] = {
     {"Label65", "FC SW-", "SW LS-"},
     {"SpeedButton8", "Salva Parametri", "Save Parameter"},
     {"Button302", "Grafico", "Trend"},
+    {"Button306", "Eventi", "Events"},
     {"Button303", "Salva su file", "Save to file"},
     {"Button304", "Confronta file", "Compare with file"},
     {"SpeedButton37", "Carica default", "Load Default"},
@@ -176,6 +178,7 @@ constexpr CaptionRow kWindowTitles[] = {
     {"Form2", "Monitor messaggi", "Message monitor"},
     {"Form3", "Grafico", "Trend"},
     {"Form4", "Confronto parametri", "Parameter comparison"},
+    {"Form5", "Eventi", "Events"},
 };
 
 constexpr CaptionRow kOtherWindowCaptions[] = {
@@ -194,6 +197,7 @@ constexpr CaptionRow kOtherWindowCaptions[] = {
     {"Form3.CheckBox11", "Temperatura motore [°C]", "Motor temperature [°C]"},
     {"Form3.Label1", "Intervallo", "Range"},
     {"Form3.SpeedButton2", "Cancella", "Clear"},
+    {"Form3.SpeedButton6", "Conferma: cancella lo storico", "Confirm: clear the history"},
     {"Form3.SpeedButton3", "Esporta CSV", "Export CSV"},
     {"Form3.SpeedButton4", "CSV della vista", "CSV of the view"},
     {"Form3.SpeedButton5", "Esporta PNG", "Export PNG"},
@@ -206,6 +210,55 @@ constexpr CaptionRow kOtherWindowCaptions[] = {
     {"Form4.Label3",
      "Nulla viene salvato in flash: per conservare i valori usare \"Salva Parametri\"",
      "Nothing is stored to flash: \"Salva Parametri\" (Save parameters) does that"},
+    // The events window; its filter, table and status line follow the language through the
+    // event texts.
+    {"Form5.Label2", "Tipo", "Kind"},
+    {"Form5.Button1", "Esporta CSV", "Export CSV"},
+};
+
+// The event log's texts by key: the kinds, the window's column titles and notes, and what each
+// event says. Alarms, drive states and parameters are named by their panel's captions instead.
+constexpr CaptionRow kEventTexts[] = {
+    {"kind.all", "Tutti", "All"},
+    {"kind.alarm", "Allarme", "Alarm"},
+    {"kind.state", "Stato", "State"},
+    {"kind.link", "Collegamento", "Link"},
+    {"kind.drive", "Drive", "Drive"},
+    {"kind.connection", "Connessione", "Connection"},
+    {"kind.command", "Comando", "Command"},
+    {"kind.parameter", "Parametro", "Parameter"},
+    {"kind.store", "Salvataggio", "Store"},
+    {"kind.restore", "Ripristino", "Restore"},
+    {"kind.firmware", "Firmware", "Firmware"},
+    {"kind.testmode", "Modo test", "Test mode"},
+    {"events.columns", "Ora\tTipo\tCodice\tEvento\tPrima\tDopo\tPorta\tNodo\tModello\tHw\tSw",
+     "Time\tKind\tCode\tEvent\tOld\tNew\tPort\tNode\tModel\tHw\tSw"},
+    {"events.write-error", "Registro eventi non scritto:", "Event log not written:"},
+    {"events.exported", "Esportato:", "Exported:"},
+    {"events.export-error", "Errore scrittura file", "Error writing file"},
+    {"link.lost", "Collegamento perso", "Link lost"},
+    {"link.back", "Collegamento ripristinato", "Link back"},
+    {"drive.returned", "Il drive risponde di nuovo", "The drive answers again"},
+    {"drive.changed", "Drive cambiato", "Drive changed"},
+    {"connection.connect", "Connesso", "Connected"},
+    {"connection.disconnect", "Disconnesso", "Disconnected"},
+    {"command.jog+", "jog +", "jog +"},
+    {"command.jog-", "jog -", "jog -"},
+    {"command.start", "start", "start"},
+    {"command.stop", "stop", "stop"},
+    {"command.emergency", "emergenza", "emergency"},
+    {"command.alarm-reset", "reset allarmi", "alarm reset"},
+    {"command.pc-control", "Controllo da PC", "PC control"},
+    {"command.target", "Target", "Target"},
+    {"command.program-start", "Programma avviato", "Program started"},
+    {"command.program-end", "Programma terminato", "Program ended"},
+    {"store.store", "Parametri salvati in flash", "Parameters stored to flash"},
+    {"restore.restore", "Differenze scritte da file", "Differences written from a file"},
+    {"firmware.start", "Trasferimento firmware avviato", "Firmware transfer started"},
+    {"firmware.end", "Trasferimento firmware completato", "Firmware transfer completed"},
+    {"firmware.aborted", "Trasferimento firmware interrotto", "Firmware transfer aborted"},
+    {"testmode.on", "Modo test attivo", "Test mode on"},
+    {"testmode.off", "Modo test terminato", "Test mode off"},
 };
 
 const MessageRow kMessages[] = {
@@ -299,6 +352,10 @@ std::span<const CaptionRow> WindowTitleCatalogue() {
 
 std::span<const CaptionRow> OtherWindowCaptionCatalogue() {
   return kOtherWindowCaptions;
+}
+
+std::span<const CaptionRow> EventTextCatalogue() {
+  return kEventTexts;
 }
 
 std::span<const MessageRow> MessageCatalogue() {

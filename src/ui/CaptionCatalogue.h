@@ -24,6 +24,9 @@ std::span<const CaptionRow> WindowTitleCatalogue();
 // The language-dependent captions of the other windows; `control` is "Form3.CheckBox1".
 std::span<const CaptionRow> OtherWindowCaptionCatalogue();
 
+// The event log's texts; `control` is the text's key ("link.lost", "kind.alarm").
+std::span<const CaptionRow> EventTextCatalogue();
+
 using language::LanguageMessages;
 
 struct MessageRow {

@@ -84,7 +84,6 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   parameterPanel.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
     trendRecorder.StatusBlockRead(block);
   };
-  motionCommands.MotionMarked = [this](trend::TrendEvent event) { trendRecorder.Mark(event); };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };
   navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
@@ -94,8 +93,11 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   loop.SetTickHandler([this] {
     pollCycle.Timer_200msTimer();
     trendWindow.Publish();
+    eventWatch.AfterStep();
   });
   loop.SetIdleHandler([this](platform::Duration nextTick) { return LineIdle(nextTick); });
+  // Last: it wraps the hooks bound above.
+  eventWatch.Bind();
 }
 
 void Tool::Start() {
@@ -159,6 +161,7 @@ void Tool::SetLanguage(int32_t value) {
   trendWindow.ShowLanguage();
   compareWindow.ShowLanguage();
   parameterBackup.ShowLanguage();
+  eventWindow.ShowLanguage();
 }
 
 void Tool::FormCreate() {

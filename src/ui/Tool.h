@@ -14,6 +14,8 @@
 #include "connection/PollCycle.h"
 #include "diagnostics/EncoderTest.h"
 #include "diagnostics/EncoderTestState.h"
+#include "diagnostics/EventLog.h"
+#include "diagnostics/EventWindow.h"
 #include "diagnostics/MessageMonitor.h"
 #include "diagnostics/MonitorState.h"
 #include "drive/ParameterState.h"
@@ -37,6 +39,7 @@
 #include "platform/HostInfo.h"
 #include "platform/SerialDevice.h"
 #include "trend/TrendHistory.h"
+#include "ui/EventWatch.h"
 #include "ui/Navigation.h"
 #include "ui/TrendWindow.h"
 #include "ui/Windows.h"
@@ -54,6 +57,8 @@ struct ToolPlatform {
 struct ToolSettings {
   std::string ReservedComputerPrefix = install::kReservedComputerPrefix;
   uint32_t BootEntryWord = install::kBootEntryWord;
+  // Where the event log keeps one file a day; empty keeps nothing between runs.
+  std::string EventFolder;
 };
 
 // The controls the main window's creation handler sets up.
@@ -121,6 +126,11 @@ class Tool {
   parameters::CompareWindow compareWindow{application, link, parameterPanel, language};
   parameters::ParameterBackup parameterBackup{application, link, parameterPanel, compareWindow,
                                               language};
+
+  // The drive's event log, its window and what feeds it.
+  diagnostics::EventLog eventLog{settings.EventFolder};
+  diagnostics::EventWindow eventWindow{application, eventLog};
+  ui::EventWatch eventWatch{*this};
 
   forms::ToolLoop loop;
 

@@ -36,6 +36,7 @@ const forms::HandlerBinding<TrendWindow> kBindings[] = {
     {"Form3.SpeedButton3", kClick, &TrendWindow::SpeedButton3Click},
     {"Form3.SpeedButton4", kClick, &TrendWindow::SpeedButton4Click},
     {"Form3.SpeedButton5", kClick, &TrendWindow::SpeedButton5Click},
+    {"Form3.SpeedButton6", kClick, &TrendWindow::SpeedButton6Click},
 };
 
 // The range choices in the order of the list: seconds shown, 0 for the whole history.
@@ -70,6 +71,7 @@ TrendWindowControls TrendWindowControls::Find(forms::Application& application) {
                       box(10), box(11)},
       .rangeBox = application.Get("Form3.ComboBox1"),
       .pauseButton = application.Get("Form3.SpeedButton1"),
+      .clearConfirm = application.Get("Form3.SpeedButton6"),
       .csvDialog = application.Get("Form3.SaveDialog1"),
       .pngDialog = application.Get("Form3.SaveDialog2"),
       .exportNote = application.Get("Form3.Label2"),
@@ -86,6 +88,7 @@ TrendWindow::TrendWindow(forms::Application& application, trend::TrendHistory& h
   controls_.plot.handlers.onFileWritten = [this](const std::string& path, bool written) {
     PngWritten(path, written);
   };
+
   ShowSeries();
   ShowRange();
   ShowPause();
@@ -127,6 +130,13 @@ void TrendWindow::SpeedButton1Click() {
 }
 
 void TrendWindow::SpeedButton2Click() {
+  // An hour of history is not erased by one click.
+  forms::Control& confirm = controls_.clearConfirm;
+  confirm.SetVisible(!confirm.Visible());
+}
+
+void TrendWindow::SpeedButton6Click() {
+  controls_.clearConfirm.SetVisible(false);
   history_.Clear();
   publisher_.Cleared();
   controls_.plot.SetText("");

@@ -20,6 +20,7 @@ struct TrendWindowControls {
   std::array<std::reference_wrapper<forms::Control>, operation::kTrendSeriesCount> seriesBoxes;
   forms::Control& rangeBox;
   forms::Control& pauseButton;
+  forms::Control& clearConfirm;  // shown while "Cancella" waits for its confirmation
   forms::Control& csvDialog;
   forms::Control& pngDialog;
   forms::Control& exportNote;
@@ -48,7 +49,10 @@ class TrendWindow {
   void ComboBox1Change();
   // Pause / resume: the plot stops following the newest samples; the history does not stop.
   void SpeedButton1Click();
-  void SpeedButton2Click();  // clear
+  // "Cancella" asks before anything is erased (and a second click withdraws the question);
+  // its confirmation erases the history.
+  void SpeedButton2Click();
+  void SpeedButton6Click();
   void SpeedButton3Click();  // CSV of the whole history
   void SpeedButton4Click();  // CSV of the range the view shows
   // PNG of the view, written by the front end, which says how that went.

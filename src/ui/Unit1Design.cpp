@@ -95,6 +95,8 @@ constexpr ControlDesign kControls[] = {
     {"CheckBox14", K::CheckBox, "GroupBox3", "Controllo da PC", kShown},
     // Opens the trend window.
     {"Button301", K::Button, "ModalitaOperativa", "Grafico", kShown},
+    // Opens the events window (Form5).
+    {"Button305", K::Button, "ModalitaOperativa", "Eventi", kShown},
     {"CheckBox6", K::CheckBox, "GroupBox3", "Abilita programma", kShown},
     // Status and alarm lamps.
     {"GroupBox4", K::GroupBox, "ModalitaOperativa", "", kShown},
@@ -251,6 +253,8 @@ constexpr ControlDesign kControls[] = {
     {"PageControl1", K::PageControl, "Parametri", "", kShown},
     // Opens the trend window, to watch the curves while tuning.
     {"Button302", K::Button, "Parametri", "Grafico", kShown},
+    // Opens the events window: what was written, stored and restored, and when.
+    {"Button306", K::Button, "Parametri", "Eventi", kShown},
     // The parameter file: the drive's set saved, or a file compared with it (Form4); under them
     // the outcome of the last one.
     {"Button303", K::Button, "Parametri", "Salva su file", kShown},

@@ -9,6 +9,7 @@ namespace kv8::ui {
 namespace {
 
 using forms::ControlDesign;
+using forms::kHidden;
 using forms::kShown;
 using K = forms::ControlKind;
 
@@ -31,6 +32,8 @@ constexpr ControlDesign kControls[] = {
     {"ComboBox1", K::ComboBox, "", "60 s", kShown},
     {"SpeedButton1", K::SpeedButton, "", "Pausa", kShown},
     {"SpeedButton2", K::SpeedButton, "", "Cancella", kShown},
+    // "Cancella" only asks: the history goes with this one, shown until either is clicked.
+    {"SpeedButton6", K::SpeedButton, "", "Conferma: cancella lo storico", kHidden},
     {"SpeedButton3", K::SpeedButton, "", "Esporta CSV", kShown},
     {"SpeedButton4", K::SpeedButton, "", "CSV della vista", kShown},
     {"SpeedButton5", K::SpeedButton, "", "Esporta PNG", kShown},

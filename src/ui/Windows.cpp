@@ -4,6 +4,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 namespace kv8::ui {
 
@@ -12,6 +13,7 @@ void DeclareWindows(forms::Application& application) {
   DeclareForm2(application.AddForm(std::string(kForm2Name)));
   DeclareForm3(application.AddForm(std::string(kForm3Name)));
   DeclareForm4(application.AddForm(std::string(kForm4Name)));
+  DeclareForm5(application.AddForm(std::string(kForm5Name)));
 }
 
 }  // namespace kv8::ui

@@ -21,10 +21,11 @@ inline QApplication& TheApplication() {
   static char name[] = "kv8_gui_tests";
   static char* argv[] = {name, nullptr};
   static QApplication* const application = [] {
-    // Qt's dialogs and the tool's settings write per-user files; a test never touches the user's
-    // own. Set before anything of Qt reads it, and kept for the whole process.
+    // Qt's dialogs, the tool's settings and its event log write per-user files; a test never
+    // touches the user's own. Set before anything of Qt reads it, and kept for the whole process.
     static QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", configHome.path().toLocal8Bit());
     auto* made = new QApplication(argc, argv);
     ApplyLook(*made);
     made->setQuitOnLastWindowClosed(false);

@@ -120,8 +120,10 @@ TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   ASSERT_EQ(lines.size(), 501);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time [s],Position [imp]")));
 
-  // Clearing empties the window's copy too.
+  // Clearing (asked, then confirmed) empties the window's copy too.
   tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton2"));
+  EXPECT_FALSE(Plot()->History().Empty());
+  tool.loop.Post(forms::UiEvent::Click("Form3.SpeedButton6"));
   ASSERT_TRUE(WaitFor([&] { return Plot()->History().Empty(); }));
   EXPECT_EQ(plot.graph(0)->data()->size(), 0);
 
@@ -206,6 +208,34 @@ TEST_F(TrendWindowTest, APngExportSaysWhetherItWasWritten) {
     ASSERT_TRUE(WaitFor([&] { return note() == "Esportato: " + png.toStdString(); }));
     QFile::remove(png);
   }
+}
+
+// A mark of the event log carries its words down its line, and a click on it shows the event.
+TEST_F(TrendWindowTest, AMarkIsLabelledAndAClickOnItShowsItsEvent) {
+  QWidget* window = frontend->Window("Form3");
+  ASSERT_NE(window, nullptr);
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+  AddSamples(0, 200);
+  tool.loop.Post([this] {
+    tool.trendHistory.Mark(2.5, trend::TrendEvent::Other,
+                           "Parametro: Velocità di jog [rpm] 300 → 700");
+  });
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Marks().size() == 2; }));
+  QCustomPlot& plot = Plot()->Plot();
+  plot.replot();
+  bool labelled = false;
+  for (int i = 0; i < plot.itemCount(); ++i) {
+    if (auto* text = qobject_cast<QCPItemText*>(plot.item(i)))
+      labelled = labelled || text->text().startsWith(QStringLiteral("Parametro: Velocità"));
+  }
+  EXPECT_TRUE(labelled);
+  const int x = static_cast<int>(plot.xAxis->coordToPixel(2.5));
+  ASSERT_TRUE(Plot()->ShowMarkAt(x + 2, QPoint()));
+  EXPECT_EQ(Plot()->ShownMark(),
+            QStringLiteral("t = 2.500 s  Parametro: Velocità di jog [rpm] 300 → 700"));
+  // Away from every mark a click is the cursor's.
+  EXPECT_FALSE(Plot()->ShowMarkAt(static_cast<int>(plot.xAxis->coordToPixel(1.0)), QPoint()));
 }
 
 }  // namespace

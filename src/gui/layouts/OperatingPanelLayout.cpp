@@ -131,6 +131,7 @@ void ArrangeOperatingPanel(LayoutKit& kit) {
   }
   programButtons->addStretch(1);
   if (QWidget* trend = kit.Take("Button301")) programButtons->addWidget(trend);
+  if (QWidget* events = kit.Take("Button305")) programButtons->addWidget(events);
   commands->addLayout(programButtons);
   if (QWidget* program = kit.Take("GroupBox16")) {
     Tighten(kit.Grid("GroupBox16", kProgramRows));

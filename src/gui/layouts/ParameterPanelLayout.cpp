@@ -158,7 +158,7 @@ void ArrangeParameterPanel(LayoutKit& kit) {
     } else {
       line->addStretch(1);
     }
-    for (std::string_view name : {"Button303", "Button304", "Button302"}) {
+    for (std::string_view name : {"Button303", "Button304", "Button302", "Button306"}) {
       if (QWidget* button = kit.Take(name)) line->addWidget(button);
     }
     panel->addLayout(line);

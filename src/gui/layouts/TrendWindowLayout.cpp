@@ -23,8 +23,8 @@ void ArrangeTrendWindow(LayoutKit& kit) {
   if (QWidget* caption = kit.Take("Label1")) range->addWidget(caption);
   if (QWidget* choice = kit.Take("ComboBox1")) range->addWidget(choice, 1);
   side->addLayout(range);
-  for (std::string_view name :
-       {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5"}) {
+  for (std::string_view name : {"SpeedButton1", "SpeedButton2", "SpeedButton6", "SpeedButton3",
+                                "SpeedButton4", "SpeedButton5"}) {
     if (QWidget* button = kit.Take(name)) side->addWidget(button);
   }
   side->addStretch(1);

@@ -12,6 +12,8 @@ void ArrangeLogWindow(LayoutKit& kit);
 void ArrangeTrendWindow(LayoutKit& kit);
 // The compare window: the file, the drive differences, the grid and the restore.
 void ArrangeCompareWindow(LayoutKit& kit);
+// The events window: the kind filter and the export over the table, the status line under it.
+void ArrangeEventWindow(LayoutKit& kit);
 
 // The work panels of the main window, one each.
 void ArrangeSerialPanel(LayoutKit& kit);

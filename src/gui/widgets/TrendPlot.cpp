@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QBuffer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ QString EventName(trend::TrendEvent event) {
       return QStringLiteral("link lost");
     case trend::TrendEvent::LinkBack:
       return QStringLiteral("link back");
+    case trend::TrendEvent::Other:
+      return QStringLiteral("event");
   }
   return {};
 }
@@ -64,6 +67,10 @@ QString Number(double value) {
 }
 
 constexpr int kClickSlopPixels = 3;
+// How near a click must come to a mark to show its event.
+constexpr int kMarkReachPixels = 4;
+// A label longer than this is cut on the plot; a click shows it whole.
+constexpr int kMarkLabelCharacters = 40;
 // Room above and below the curves while the axes follow the data, as a share of their span.
 constexpr double kValueMargin = 0.05;
 
@@ -194,6 +201,7 @@ void TrendPlot::Rebuild() {
   plot_->clearItems();
   graphs_.clear();
   markLines_.clear();
+  markLabels_.clear();
   cursorLines_[0] = cursorLines_[1] = nullptr;
   QCPAxisRect* rect = plot_->axisRect();
   for (QCPAxis* axis : rect->axes(QCPAxis::atLeft)) {
@@ -260,13 +268,35 @@ void TrendPlot::AppendNew() {
 void TrendPlot::ShowMarks() {
   for (QCPItemStraightLine* line : markLines_)
     plot_->removeItem(line);
+  for (QCPItemText* label : markLabels_)
+    plot_->removeItem(label);
   markLines_.clear();
+  markLabels_.clear();
   drawnMarks_ = copy_.MarksMade();
   QPen pen(Qt::darkGray, 1, Qt::DashLine);
+  QFont small(font().family(), 7);
   for (const trend::TrendMark& mark : copy_.Marks()) {
     QCPItemStraightLine* line = VerticalLine(*plot_, mark.seconds, pen);
     line->setObjectName(EventName(mark.event));
     markLines_.push_back(line);
+    if (mark.label.empty()) continue;
+    // Down the line from the top, on its left, so that marks close in time stay apart.
+    auto* label = new QCPItemText(plot_);
+    label->position->setAxes(plot_->xAxis, plot_->yAxis);
+    label->position->setTypeX(QCPItemPosition::ptPlotCoords);
+    label->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    label->position->setCoords(mark.seconds, 0);
+    label->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
+    label->setRotation(-90);
+    label->setFont(small);
+    label->setColor(Qt::darkGray);
+    label->setClipToAxisRect(true);
+    label->setSelectable(false);
+    const QString text = QString::fromStdString(mark.label);
+    label->setText(text.size() > kMarkLabelCharacters
+                       ? text.left(kMarkLabelCharacters - 1) + QChar(0x2026)
+                       : text);
+    markLabels_.push_back(label);
   }
 }
 
@@ -354,8 +384,28 @@ void TrendPlot::MouseReleased(QMouseEvent* event) {
   if ((at - pressedAt_).manhattanLength() > kClickSlopPixels) return;
   if (event->modifiers().testFlag(Qt::ShiftModifier)) return;
   const double seconds = plot_->xAxis->pixelToCoord(at.x());
+  if (event->button() == Qt::LeftButton && ShowMarkAt(at.x(), event->globalPosition().toPoint()))
+    return;
   if (event->button() == Qt::LeftButton) SetCursor(0, seconds);
   if (event->button() == Qt::RightButton) SetCursor(1, seconds);
+}
+
+bool TrendPlot::ShowMarkAt(int x, const QPoint& globalAt) {
+  const trend::TrendMark* nearest = nullptr;
+  double nearestPixels = kMarkReachPixels + 1;
+  for (const trend::TrendMark& mark : copy_.Marks()) {
+    const double pixels = std::abs(plot_->xAxis->coordToPixel(mark.seconds) - x);
+    if (pixels < nearestPixels) {
+      nearest = &mark;
+      nearestPixels = pixels;
+    }
+  }
+  if (nearest == nullptr) return false;
+  const QString what =
+      nearest->label.empty() ? EventName(nearest->event) : QString::fromStdString(nearest->label);
+  shownMark_ = QStringLiteral("t = %1 s  %2").arg(QString::number(nearest->seconds, 'f', 3), what);
+  QToolTip::showText(globalAt, shownMark_, plot_);
+  return true;
 }
 
 bool TrendPlot::SavePng(const std::string& path) {

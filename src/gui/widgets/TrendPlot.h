@@ -17,6 +17,7 @@ class QCustomPlot;
 class QCPAxis;
 class QCPGraph;
 class QCPItemStraightLine;
+class QCPItemText;
 class QMouseEvent;
 
 namespace kv8::gui {
@@ -27,6 +28,7 @@ namespace kv8::gui {
 // or asks for autoscale. Mouse: drag pans, Shift+drag zooms into a box, the wheel zooms the time
 // axis, a click puts cursor A, a right click cursor B, a double click autoscales. The read-out
 // under the plot gives the raw values of every shown series at each cursor and their difference.
+// The marks of the event log carry their label along the line; a click on one shows its event.
 class TrendPlot : public QWidget {
   Q_OBJECT
 
@@ -50,6 +52,10 @@ class TrendPlot : public QWidget {
   const trend::TrendHistory& History() const { return copy_; }
   QCustomPlot& Plot() const;
   QString ReadOut() const { return readOut_->text(); }
+  // The event of the mark the user last clicked: its time and the event log's words for it.
+  QString ShownMark() const { return shownMark_; }
+  // A click at `x` pixels of the plot: the mark within reach shows its event; false when none is.
+  bool ShowMarkAt(int x, const QPoint& globalAt);
   // The time range shown.
   std::pair<double, double> Shown() const;
 
@@ -77,6 +83,8 @@ class TrendPlot : public QWidget {
   // Series index to its graph, for the shown ones.
   std::map<size_t, QCPGraph*> graphs_;
   std::vector<QCPItemStraightLine*> markLines_;
+  std::vector<QCPItemText*> markLabels_;
+  QString shownMark_;
   uint64_t drawnSamples_ = 0;
   uint64_t drawnMarks_ = 0;
   int spanSeconds_ = 60;

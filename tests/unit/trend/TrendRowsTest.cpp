@@ -60,7 +60,7 @@ TEST(TrendRowsTest, RowsThatDoNotFitAreRefusedAndAddNothing) {
       "",          "s",        "x 1 2 3", "s 1 2",      // a value missing
       "s 1 2 3 4",                                      // one too many
       "s  1 2 3",  "s 1 2 3 ", "s 1,2 3", "s 1 2 abc",  // not numbers as written
-      "g",         "g 1 2",    "m 1",     "m 1 7",      // no such event
+      "g",         "g 1 2",    "m 1",     "m 1 8",      // no such event
       "m 1 -1",    "m 1 0.5",  "m inf 0", "s inf 1 2", "S 1 2 3",
   };
   for (const char* row : kBadRows) {
@@ -77,6 +77,21 @@ TEST(TrendRowsTest, ARowOlderThanTheCopysNewestIsRefused) {
   EXPECT_FALSE(AddRow(history, "s 1 1 1"));
   EXPECT_FALSE(AddRow(history, "g 1"));
   EXPECT_EQ(history.Size(), 1u);
+}
+
+// A mark's label travels with it as one field of one row: a line end or tab in it becomes a blank.
+TEST(TrendRowsTest, MarkLabelTravelsWholeOnOneLine) {
+  TrendHistory history(TwoSeries());
+  history.Mark(3.5, TrendEvent::Other, "Parametro: Velocità di jog [rpm] 300 → 700");
+  history.Mark(4.0, TrendEvent::Alarm, "Allarme 3:\tErrore\ndi inseguimento");
+  TrendHistory copy(TwoSeries());
+  for (const TrendMark& mark : history.Marks())
+    ASSERT_TRUE(AddRow(copy, MarkRow(mark))) << MarkRow(mark);
+  ASSERT_EQ(copy.Marks().size(), 2u);
+  EXPECT_EQ(copy.Marks()[0].event, TrendEvent::Other);
+  EXPECT_EQ(copy.Marks()[0].label, "Parametro: Velocità di jog [rpm] 300 → 700");
+  EXPECT_EQ(copy.Marks()[1].label, "Allarme 3: Errore di inseguimento");
+  EXPECT_EQ(MarkRow(copy.Marks()[1]).find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 #include "ui/Windows.h"
 
 namespace kv8::ui {
@@ -28,7 +29,7 @@ class WindowsTest : public ::testing::Test {
 };
 
 TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
-  for (auto design : {Form1Design(), Form2Design(), Form3Design(), Form4Design()}) {
+  for (auto design : {Form1Design(), Form2Design(), Form3Design(), Form4Design(), Form5Design()}) {
     std::set<std::string_view> names;
     for (const auto& row : design) {
       EXPECT_TRUE(names.insert(row.name).second) << row.name << " declared twice";
@@ -39,6 +40,7 @@ TEST_F(WindowsTest, EveryControlNameIsUniqueWithinItsWindow) {
   EXPECT_EQ(app.GetForm("Form2").Controls().size(), Form2Design().size() + 1);
   EXPECT_EQ(app.GetForm("Form3").Controls().size(), Form3Design().size() + 1);
   EXPECT_EQ(app.GetForm("Form4").Controls().size(), Form4Design().size() + 1);
+  EXPECT_EQ(app.GetForm("Form5").Controls().size(), Form5Design().size() + 1);
 }
 
 TEST_F(WindowsTest, ParentsAreContainersOfTheRightKind) {
