@@ -38,6 +38,8 @@ constexpr ControlDesign kControls[] = {
 
     // Under the navigation: the version, Qt's and the licence.
     {"Button300", K::Button, "", "Informazioni", kShown},
+    // The About box's version line, in the caption language; never shown on the window.
+    {"Label337", K::Label, "", "", kHidden},
 
     // Non-visual components.
     {"Timer_200ms", K::Timer, "", "", kShown},

@@ -174,7 +174,10 @@ TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionQtAndTheLicence) {
     return box != nullptr && box->isVisible();
   }));
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni"));
-  EXPECT_TRUE(box->text().contains(QString::fromStdString(version::VersionText())));
+  // The program's version, told apart from the window's caption that looks like one.
+  EXPECT_TRUE(box->text().contains(QStringLiteral("Versione del programma: ") +
+                                   QString::fromStdString(version::VersionText())));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("\"SW_KV8 V. 1.2\" nel pannello seriale")));
   EXPECT_TRUE(box->text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
   EXPECT_TRUE(box->text().contains(QStringLiteral("GNU GPL v3 or later")));
   box->button(QMessageBox::Ok)->click();
