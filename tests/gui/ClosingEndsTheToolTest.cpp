@@ -4,6 +4,7 @@
 // the other windows gone and the settings saved, whatever else is open.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QMainWindow>
 #include <QTimer>
@@ -102,8 +103,10 @@ class ClosingEndsTheToolTest : public ::testing::Test {
       });
     }));
 
-    QTest::mouseClick(qobject_cast<QWidget*>(frontend.Find("Form1", "Button300")),
-                      Qt::LeftButton);  // About
+    // About, without a mouse that would let go of the jog.
+    auto* aboutButton = qobject_cast<QAbstractButton*>(frontend.Find("Form1", "Button300"));
+    ASSERT_NE(aboutButton, nullptr);
+    aboutButton->click();
     QWidget* about = frontend.MainWindow().findChild<QWidget*>(QStringLiteral("AboutBox"));
     ASSERT_NE(about, nullptr);
     ASSERT_TRUE(WaitFor([&] { return about->isVisible(); }));
