@@ -164,7 +164,8 @@ void Navigation::CategoryPanel4Expand() {
 
 void Navigation::CategoryPanel5Expand() {
   // Its own header collapses too, so every click on it repeats the step.
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 5,
+            .needsNoUpgrade = true,
             .needsNode = true,
             .needsReservedAccess = true,
             .collapse = {1, 2, 3, 4, 5, 6},
