@@ -30,7 +30,9 @@ void OpenAboutBoxOnClick(QAbstractButton& button, QWidget& owner, const QLabel* 
     box->setWindowTitle(source ? source->text() : QString());
     box->setText(AboutText(line ? line->text() : QString()));
     box->setStandardButtons(QMessageBox::Ok);
-    box->open();
+    // Not modal: a close of the main window must not wait for it.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
   });
 }
 

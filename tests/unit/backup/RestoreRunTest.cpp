@@ -153,18 +153,25 @@ TEST_F(RestoreRunTest, AWriteThatFailsOnTheLineIsJudgedByTheReadBack) {
       {"exception", {sim::FaultKind::Exception, 4}, true, Outcome::WrittenEchoLost},
       {"silent, not kept", {sim::FaultKind::Silent}, false, Outcome::FailedOnLine},
   };
-  const drive::ParameterRow& failing = Row("MaxFollowingError");
+  const drive::ParameterRow& failing = Row("MaxFollowingError");  // two registers
+  ASSERT_EQ(failing.width, drive::ParameterWidth::Long32);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FileHolds("Acceleration", Held("Acceleration") + 7);
     FileHolds("MaxFollowingError", Held("MaxFollowingError") + 7);
     const DriveSetRead read = ReadDriveSet(link.transactions);
     comparison = CompareWithFile(read.set->header, read.set->values, file);
-    const auto reg = static_cast<uint16_t>(failing.reg);
-    if (!c.driveKeepsIt) drive.PinHolding(reg, drive.Holding(reg));
+    // Both of its registers held where they are: the drive does not take the write.
+    const auto high = static_cast<uint16_t>(failing.reg);
+    const auto low = static_cast<uint16_t>(failing.reg + 1);
+    if (!c.driveKeepsIt) {
+      drive.PinHolding(high, drive.Holding(high));
+      drive.PinHolding(low, drive.Holding(low));
+    }
     drive.SetFault(c.fault, 1);
     const RestoreReport report = RunRestore(link.transactions, comparison.parameters, {});
-    drive.UnpinHolding(reg);
+    drive.UnpinHolding(high);
+    drive.UnpinHolding(low);
     EXPECT_EQ(Outcomes(report),
               (OutcomeList{{"MaxFollowingError", c.expected}, {"Acceleration", Outcome::Written}}));
     EXPECT_NE(report.parameters[0].writeResult, link::kCommOk);
