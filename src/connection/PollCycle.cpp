@@ -146,7 +146,12 @@ void PollCycle::HandOverBeforeExchange() {
 void PollCycle::EndTestModeBeforeRelease() {
   const link::PortDriver& driver = link_.driver;
   if (link_.transactions.Connected() == 0 || !driver.CurrentRecord().open) return;
-  HandOver(false);
+  if (HandOver(false)) return;
+  // Out of test mode already, but the open loop's end still unanswered: one more try.
+  if (state_.OpenLoopOffDue && link_.transactions.LinkBusy() == 0 &&
+      !state_.FirmwareTransferActive) {
+    WriteOpenLoopOff();
+  }
 }
 
 link::CommResult PollCycle::SetDriveTestMode(bool on) {

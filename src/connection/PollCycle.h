@@ -92,7 +92,8 @@ class PollCycle {
   // Before the tool lets go of the drive (a disconnect, the window closing): a drive left in test
   // mode would answer the next connect's identity read with encoder data and stay "not
   // recognised" until powered off, so the handover's own write takes it out first. A lost port
-  // carries nothing; the handover then stays due.
+  // carries nothing; the handover then stays due. An open loop's end not yet answered is written
+  // once more too.
   void EndTestModeBeforeRelease();
   // Writes the mode-word image that carries the open loop's end; an echoed write settles it.
   link::CommResult WriteOpenLoopOff();
