@@ -20,27 +20,30 @@ bool ErrorBitSet(const drive::ParameterRow& row, uint32_t errorWord) {
 }
 
 void JudgeFromReadBack(RestoredParameter& restored, const drive::ParameterSetRead& readBack) {
-  if (restored.outcome == RestoreOutcome::Skipped ||
-      restored.outcome == RestoreOutcome::FailedOnLine) {
-    return;
-  }
+  if (restored.outcome == RestoreOutcome::Skipped) return;
+  const bool echoLost = restored.outcome == RestoreOutcome::FailedOnLine;
   if (!readBack.Complete()) {
-    restored.outcome = RestoreOutcome::Unknown;
+    // A write that failed on the line stays so; of one that went through nothing is known.
+    if (!echoLost) restored.outcome = RestoreOutcome::Unknown;
     return;
   }
   const int32_t held = readBack.values.value->At(*restored.row);
   restored.readBack = held;
   const bool kept =
       held == restored.fileValue && !ErrorBitSet(*restored.row, *readBack.errorWord.value);
+  if (echoLost) {
+    // The request reached the drive and only its answer was lost: the read-back tells.
+    if (kept) restored.outcome = RestoreOutcome::WrittenEchoLost;
+    return;
+  }
   restored.outcome = kept ? RestoreOutcome::Written : RestoreOutcome::RefusedByDrive;
 }
 
 }  // namespace
 
 bool RestoreReport::Clean() const {
-  return std::all_of(parameters.begin(), parameters.end(), [](const RestoredParameter& p) {
-    return p.outcome == RestoreOutcome::Written;
-  });
+  return std::all_of(parameters.begin(), parameters.end(),
+                     [](const RestoredParameter& p) { return p.Kept(); });
 }
 
 std::vector<const drive::ParameterRow*> RowsToConfirm(std::span<const CompareRow> rows) {

@@ -16,11 +16,12 @@
 namespace kv8::backup {
 
 enum class RestoreOutcome : uint8_t {
-  Written,         // read back equal, its error bit clear
-  RefusedByDrive,  // read back different, or its error bit set
-  FailedOnLine,    // its write got no good echo
-  Skipped,         // outside the shown limits and not confirmed: nothing sent
-  Unknown,         // written, but the read-back failed: nobody knows what the drive kept
+  Written,          // read back equal, its error bit clear
+  WrittenEchoLost,  // its write got no good echo, yet it reads back equal, its error bit clear
+  RefusedByDrive,   // read back different, or its error bit set
+  FailedOnLine,     // its write got no good echo
+  Skipped,          // outside the shown limits and not confirmed: nothing sent
+  Unknown,          // written, but the read-back failed: nobody knows what the drive kept
 };
 
 struct RestoredParameter {
@@ -29,6 +30,10 @@ struct RestoredParameter {
   RestoreOutcome outcome = RestoreOutcome::Skipped;
   link::CommResult writeResult = link::kNotConnected;  // the write's; none sent when skipped
   std::optional<int32_t> readBack;                     // what the drive holds afterwards
+
+  bool Kept() const {
+    return outcome == RestoreOutcome::Written || outcome == RestoreOutcome::WrittenEchoLost;
+  }
 };
 
 struct RestoreReport {

@@ -73,9 +73,10 @@ class Connection {
   // drive gets its parameters read again and PC control written again, another drive is set up
   // as a connect does and the status line says so. A drive still silent stays expected.
   void IdentifyAgain();
+  // Says `line` on the status line, in the current caption language.
+  void ShowStatus(LinkStatusLine line);
 
  private:
-  void ShowStatus(LinkStatusLine line);
   void ShowLinkLost(bool lost);
   // The port chosen on the panel with the line settings taken at connect.
   drive::LineSetup LineSetupOfPanel() const;

@@ -37,6 +37,14 @@ constexpr StatusRow kStatusRows[] = {
     {LinkStatus::LinkLost, "Collegamento perso: nuovo tentativo a ogni ciclo",
      "Link lost: retrying on every tick", Detail::None},
     {LinkStatus::DriveChanged, "Drive cambiato", "Drive changed", Detail::None},
+    {LinkStatus::PanelNeedsDrive,
+     "Nessun drive collegato: il pannello si apre dopo una connessione riuscita",
+     "No drive connected: the panel opens after a successful connect", Detail::None},
+    {LinkStatus::PanelReserved, "Test interno riservato ai computer del costruttore",
+     "The internal test is reserved to the maker's computers", Detail::None},
+    {LinkStatus::PanelsClosedAfterUpgrade,
+     "Aggiornamento completato: chiudere e rilanciare il programma",
+     "Upgrade completed: close and restart the program", Detail::None},
 };
 
 struct OpenFailureRow {

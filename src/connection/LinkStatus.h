@@ -7,7 +7,8 @@
 
 namespace kv8::connection {
 
-// What the serial panel's status line says about the last connect and the link since.
+// What the serial panel's status line says about the last connect and the link since, or why a
+// header did not open its panel.
 enum class LinkStatus : uint8_t {
   None,
   Connected,
@@ -20,6 +21,10 @@ enum class LinkStatus : uint8_t {
   DriveNotRecognised,
   LinkLost,
   DriveChanged,
+  // A header refused its panel; the line says why.
+  PanelNeedsDrive,
+  PanelReserved,
+  PanelsClosedAfterUpgrade,
 };
 
 struct LinkStatusLine {

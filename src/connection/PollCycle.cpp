@@ -52,6 +52,12 @@ void PollCycle::Timer_200msTimer() {
   }
   // A drive that came back is identified again before the panel's traffic.
   link_.transactions.ServeDriveReturn();
+  // An open loop switched off as its panel was left keeps being switched off until the drive has
+  // answered, whatever panel is shown now; a handover due this tick writes it in its place.
+  if (state_.OpenLoopOffDue && link_.transactions.LinkBusy() == 0 &&
+      !state_.FirmwareTransferActive && !HandOverDue()) {
+    WriteOpenLoopOff();
+  }
 
   // Every panel is tested on every tick; navigation keeps exactly one enabled.
   if (controls_.operatingPanel.Enabled() && !HandOver(false) && cycles.OperatingModeCycle) {
@@ -113,23 +119,39 @@ bool PollCycle::HandOver(bool testPanel) {
   // the write makes it due again.
   const bool confirm = testPanel && state_.TestModeEntryDue;
   if (confirm) state_.TestModeEntryDue = false;
-  if (SetDriveTestMode(testPanel) != link::kCommOk && confirm) state_.TestModeEntryDue = true;
+  const link::CommResult result = SetDriveTestMode(testPanel);
+  if (result != link::kCommOk && confirm) state_.TestModeEntryDue = true;
+  // The handover's write carries the open loop's end too.
+  if (result == link::kCommOk) state_.OpenLoopOffDue = false;
   return true;
 }
 
+bool PollCycle::HandOverDue() const {
+  return state_.DriveTestMode &&
+         (controls_.operatingPanel.Enabled() || controls_.parametersPanel.Enabled() ||
+          controls_.firmwarePanel.Enabled());
+}
+
+link::CommResult PollCycle::WriteOpenLoopOff() {
+  const link::CommResult result = link_.transactions.WriteModeWord();
+  if (result == link::kCommOk) state_.OpenLoopOffDue = false;
+  return result;
+}
+
 void PollCycle::HandOverBeforeExchange() {
-  if (!state_.DriveTestMode || controls_.testPanel.Enabled()) return;
   // The serial panel has no handover: a connect there reads whatever mode the drive is in.
-  if (controls_.operatingPanel.Enabled() || controls_.parametersPanel.Enabled() ||
-      controls_.firmwarePanel.Enabled()) {
-    HandOver(false);
-  }
+  if (HandOverDue()) HandOver(false);
 }
 
 void PollCycle::EndTestModeBeforeRelease() {
   const link::PortDriver& driver = link_.driver;
   if (link_.transactions.Connected() == 0 || !driver.CurrentRecord().open) return;
-  HandOver(false);
+  if (HandOver(false)) return;
+  // Out of test mode already, but the open loop's end still unanswered: one more try.
+  if (state_.OpenLoopOffDue && link_.transactions.LinkBusy() == 0 &&
+      !state_.FirmwareTransferActive) {
+    WriteOpenLoopOff();
+  }
 }
 
 link::CommResult PollCycle::SetDriveTestMode(bool on) {

@@ -30,6 +30,9 @@ struct PollState {
   // read again: after a block read that got no reply or a refused one, after the link came back,
   // after the drive came back. A drive out of test mode answers that read with its status block.
   bool TestModeEntryDue = false;
+  // The open loop was switched off in the mode-word image as the test panel was left, and no
+  // write of it has been echoed yet: the mode word is written again on each tick until one is.
+  bool OpenLoopOffDue = false;
 };
 
 // The panel cycles the tick dispatches to; the tool binds each to the part that owns its panel.
@@ -89,8 +92,13 @@ class PollCycle {
   // Before the tool lets go of the drive (a disconnect, the window closing): a drive left in test
   // mode would answer the next connect's identity read with encoder data and stay "not
   // recognised" until powered off, so the handover's own write takes it out first. A lost port
-  // carries nothing; the handover then stays due.
+  // carries nothing; the handover then stays due. An open loop's end not yet answered is written
+  // once more too.
   void EndTestModeBeforeRelease();
+  // Writes the mode-word image that carries the open loop's end; an echoed write settles it.
+  link::CommResult WriteOpenLoopOff();
+  // True when the drive is in test mode and the shown panel's handover will take it out.
+  bool HandOverDue() const;
 
  private:
   // True when the handover wrote the mode word: the panel's cycle ends for this tick.

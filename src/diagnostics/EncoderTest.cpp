@@ -116,9 +116,17 @@ EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
   forms::BindHandlers<EncoderTest>(application, *this, kBindings);
 }
 
-void EncoderTest::WriteBitRowHeadings() {
+void EncoderTest::PanelEntered() {
   controls_.highHeadings.SetCaption(SensorHeadingText(kHighSensor));
   controls_.lowHeadings.SetCaption(SensorHeadingText(kLowSensor));
+  ShowStale(true);
+}
+
+bool EncoderTest::SwitchOpenLoopOff() {
+  if ((link_.transactions.ModeWord() & mode::kOpenLoopBit) == 0) return false;
+  EndOpenLoop();
+  poll_.OpenLoopOffDue = true;
+  return true;
 }
 
 void EncoderTest::EncoderTestCycle() {
@@ -267,6 +275,8 @@ void EncoderTest::Edit21KeyPress(char& key) {
   // A text that is not a whole number raises the conversion error here: nothing changes.
   const int32_t typed = forms::StrToInt(controls_.dutyEdit.Text());
   state_.DutyCycleSetting = std::clamp(typed, kDutyMin, kDutyMax);
+  // The field shows what the drive is given.
+  controls_.dutyEdit.SetText(std::to_string(state_.DutyCycleSetting));
   PutDutyIntoModeWord();
   link_.transactions.WriteModeWord();
 }
@@ -275,6 +285,8 @@ void EncoderTest::SpeedButton13Click() {
   link::RegisterTransactions& transactions = link_.transactions;
   if ((transactions.ModeWord() & mode::kOpenLoopBit) == 0) {
     transactions.SetModeBits(mode::kOpenLoopBit);
+    // A start supersedes an end still waiting to be carried.
+    poll_.OpenLoopOffDue = false;
     PutDutyIntoModeWord();
     controls_.openLoopButton.SetCaption(std::string(kStopOpenLoop));
   } else {

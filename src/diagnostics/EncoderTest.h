@@ -45,8 +45,12 @@ class EncoderTest {
 
   // The panel's cycle, after the test-mode handover has let it go on.
   void EncoderTestCycle();
-  // Entering the panel: the sensor names above the two bit rows.
-  void WriteBitRowHeadings();
+  // Entering the panel: the sensor names above the two bit rows; values already shown wait, as
+  // stale, for the next read.
+  void PanelEntered();
+  // Leaving or re-entering the panel: an open loop must not run on with its stop out of sight.
+  // Switches it off in the image and makes the write due; true when it was running.
+  bool SwitchOpenLoopOff();
   // Test mode was switched on or off: the open loop has ended with it.
   void ShowOpenLoopStopped();
   // The port is lost: the values are stale, the open loop is over, and test mode must be

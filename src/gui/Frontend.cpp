@@ -1,5 +1,6 @@
 #include "gui/Frontend.h"
 
+#include <QLabel>
 #include <chrono>
 #include <memory>
 
@@ -52,7 +53,8 @@ Frontend::Frontend(forms::Application& application, forms::ToolLoop& loop)
   }
   if (QWidget* logWindow = Window("Form2")) dialogLanguage_.Follow(*logWindow);
   if (auto* about = qobject_cast<QAbstractButton*>(Find(mainWindowName_, "Button300")))
-    OpenAboutBoxOnClick(*about, *mainWindow_);
+    OpenAboutBoxOnClick(*about, *mainWindow_,
+                        qobject_cast<const QLabel*>(Find(mainWindowName_, "Label337")));
 }
 
 bool Frontend::Finish() {

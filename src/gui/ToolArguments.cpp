@@ -33,6 +33,17 @@ ToolArguments ParseToolArguments(std::span<const std::string> arguments) {
   return parsed;
 }
 
+bool DisplayMissing(std::span<const std::string> arguments,
+                    const std::function<std::string(const char*)>& environment) {
+  for (const std::string& argument : arguments) {
+    if (argument == "-platform") return false;
+  }
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!environment(variable).empty()) return false;
+  }
+  return true;
+}
+
 std::string ToolUsage() {
   return "usage: kv8-tool [--port PATH]\n"
          "       kv8-tool --help | --version\n"

@@ -58,8 +58,10 @@ struct LanguageMessages {
   std::string MsgCompareDiffers;
   std::string MsgCompareOutside;
   std::string MsgCompareSame;
+  std::string MsgCompareSameOtherDrive;
   std::string MsgCompareDifferent;
   std::string MsgRestoreWritten;
+  std::string MsgRestoreWrittenEchoLost;
   std::string MsgRestoreRefused;
   std::string MsgRestoreFailed;
   std::string MsgRestoreSkipped;

@@ -136,12 +136,13 @@ void CompareWindow::ShowOutcome() {
   const size_t differences = Differences();
   std::string text;
   if (report_) {
-    const auto written = std::ranges::count(report_->parameters, backup::RestoreOutcome::Written,
-                                            &backup::RestoredParameter::outcome);
+    const auto written =
+        std::ranges::count_if(report_->parameters, &backup::RestoredParameter::Kept);
     text = Replaced(Replaced(messages.MsgRestoreSummary, "%1", std::to_string(written)), "%2",
                     std::to_string(differences));
   } else if (differences == 0) {
-    text = messages.MsgCompareSame;
+    // Equal values do not make the file this drive's.
+    text = match_.otherDrive ? messages.MsgCompareSameOtherDrive : messages.MsgCompareSame;
   } else {
     text = messages.MsgCompareDifferent + " " + std::to_string(differences);
   }
@@ -166,6 +167,8 @@ std::string CompareWindow::OutcomeText(backup::RestoreOutcome outcome) const {
   switch (outcome) {
     case backup::RestoreOutcome::Written:
       return messages.MsgRestoreWritten;
+    case backup::RestoreOutcome::WrittenEchoLost:
+      return messages.MsgRestoreWrittenEchoLost;
     case backup::RestoreOutcome::RefusedByDrive:
       return messages.MsgRestoreRefused;
     case backup::RestoreOutcome::FailedOnLine:

@@ -187,6 +187,8 @@ std::string OutcomeText(const backup::RestoredParameter& restored, const backup:
   switch (restored.outcome) {
     case backup::RestoreOutcome::Written:
       return "written";
+    case backup::RestoreOutcome::WrittenEchoLost:
+      return "written (echo lost; the read-back shows the value)";
     case backup::RestoreOutcome::RefusedByDrive:
       return restored.readBack == restored.fileValue
                  ? "refused by the drive (flagged as out of range)"

@@ -21,6 +21,11 @@ constexpr CaptionRow kCaptions[] = {
     {"CategoryPanel5", "Test interno", "Internal test"},
     {"CategoryPanel6", "Upgrade Firmware", "Upgrade Firmware"},
     {"Button300", "Informazioni", "About"},
+    {"Label337",
+     "Versione del programma: %1\n\"SW_KV8 V. 1.2\" nel pannello seriale è la didascalia della "
+     "finestra, non la versione del programma",
+     "Program version: %1\n\"SW_KV8 V. 1.2\" on the serial panel is the window's caption, not the "
+     "program's version"},
     // Serial configuration.
     {"GroupBox1", "Impostazioni master", "Master settings    "},
     {"CheckBox17", "Collegamento veloce", "Fast link"},
@@ -209,7 +214,7 @@ constexpr CaptionRow kOtherWindowCaptions[] = {
     {"Form4.Button1", "Scrivi differenze", "Write differences"},
     {"Form4.Label3",
      "Nulla viene salvato in flash: per conservare i valori usare \"Salva Parametri\"",
-     "Nothing is stored to flash: \"Salva Parametri\" (Save parameters) does that"},
+     "Nothing is stored to flash: \"Save Parameter\" does that"},
     // The events window; its filter, table and status line follow the language through the
     // event texts.
     {"Form5.Label2", "Tipo", "Kind"},
@@ -326,9 +331,14 @@ const MessageRow kMessages[] = {
     {&LanguageMessages::MsgCompareDiffers, "MsgCompareDiffers", "diverso", "differs"},
     {&LanguageMessages::MsgCompareOutside, "MsgCompareOutside", "fuori limiti", "outside limits"},
     {&LanguageMessages::MsgCompareSame, "MsgCompareSame", "Nessuna differenza", "No differences"},
+    {&LanguageMessages::MsgCompareSameOtherDrive, "MsgCompareSameOtherDrive",
+     "Nessuna differenza nei parametri, ma il file è di un altro modello o variante",
+     "No parameter differs, but the file is of another model or variant"},
     {&LanguageMessages::MsgCompareDifferent, "MsgCompareDifferent",
      "Parametri diversi:", "Parameters that differ:"},
     {&LanguageMessages::MsgRestoreWritten, "MsgRestoreWritten", "scritto", "written"},
+    {&LanguageMessages::MsgRestoreWrittenEchoLost, "MsgRestoreWrittenEchoLost",
+     "scritto (risposta persa)", "written (echo lost)"},
     {&LanguageMessages::MsgRestoreRefused, "MsgRestoreRefused", "rifiutato dal drive",
      "refused by the drive"},
     {&LanguageMessages::MsgRestoreFailed, "MsgRestoreFailed", "errore di comunicazione",

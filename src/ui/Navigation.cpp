@@ -1,6 +1,7 @@
 #include "ui/Navigation.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "forms/HandlerBinding.h"
@@ -17,6 +18,7 @@ constexpr int32_t kLogWindowHeight = 450;
 }  // namespace
 
 struct Navigation::Step {
+  int header;  // the header expanded
   bool needsNoUpgrade;
   bool needsNode;
   bool needsReservedAccess;
@@ -82,10 +84,21 @@ Navigation::Navigation(forms::Application& application, diagnostics::MonitorStat
 }
 
 void Navigation::Navigate(const Step& step) {
-  // A refused expansion is silent: the header stays as the group left it, nothing else changes.
-  if (step.needsNoUpgrade && poll_.UpgradeCompleted) return;
-  if (step.needsNode && connection_.NodePresent == 0) return;
-  if (step.needsReservedAccess && connection_.ReservedAccess == 0) return;
+  // A refused expansion folds its header back, so that the next click expands it again, and
+  // says why; nothing else changes.
+  std::optional<PanelRefusal> refusal;
+  if (step.needsNoUpgrade && poll_.UpgradeCompleted) {
+    refusal = PanelRefusal::UpgradeCompleted;
+  } else if (step.needsNode && connection_.NodePresent == 0) {
+    refusal = PanelRefusal::NoDrive;
+  } else if (step.needsReservedAccess && connection_.ReservedAccess == 0) {
+    refusal = PanelRefusal::NotReserved;
+  }
+  if (refusal) {
+    Header(step.header).SetCollapsed(true);
+    if (Refused) Refused(*refusal);
+    return;
+  }
 
   for (int header : step.collapse) {
     Header(header).SetCollapsed(true);
@@ -93,6 +106,7 @@ void Navigation::Navigate(const Step& step) {
   if (!step.panel.empty()) {
     const bool leavesOperating =
         controls_.workPanels[1].get().Enabled() && step.panel != kWorkPanels[1];
+    const bool leavesTest = controls_.workPanels[4].get().Enabled() && step.panel != kWorkPanels[4];
     for (size_t i = 0; i < kWorkPanels.size(); ++i) {
       controls_.workPanels[i].get().SetVisible(kWorkPanels[i] == step.panel);
     }
@@ -101,6 +115,7 @@ void Navigation::Navigate(const Step& step) {
     }
     MarkShownPanel();
     if (leavesOperating && OperatingPanelLeft) OperatingPanelLeft();
+    if (leavesTest && TestPanelLeft) TestPanelLeft();
   }
   if (step.furtherEffects != nullptr) (this->*step.furtherEffects)();
 }
@@ -110,7 +125,8 @@ forms::Control& Navigation::Header(int number) {
 }
 
 void Navigation::CategoryPanel1Expand() {
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 1,
+            .needsNoUpgrade = true,
             .needsNode = false,
             .needsReservedAccess = false,
             .collapse = {2, 3, 4, 5, 6},
@@ -118,7 +134,8 @@ void Navigation::CategoryPanel1Expand() {
 }
 
 void Navigation::CategoryPanel2Expand() {
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 2,
+            .needsNoUpgrade = true,
             .needsNode = true,
             .needsReservedAccess = false,
             .collapse = {1, 3, 4, 5, 6},
@@ -126,7 +143,8 @@ void Navigation::CategoryPanel2Expand() {
 }
 
 void Navigation::CategoryPanel3Expand() {
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 3,
+            .needsNoUpgrade = true,
             .needsNode = true,
             .needsReservedAccess = false,
             .collapse = {1, 2, 4, 5, 6},
@@ -135,7 +153,8 @@ void Navigation::CategoryPanel3Expand() {
 }
 
 void Navigation::CategoryPanel4Expand() {
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 4,
+            .needsNoUpgrade = true,
             .needsNode = true,
             .needsReservedAccess = false,
             .collapse = {6},
@@ -145,7 +164,8 @@ void Navigation::CategoryPanel4Expand() {
 
 void Navigation::CategoryPanel5Expand() {
   // Its own header collapses too, so every click on it repeats the step.
-  Navigate({.needsNoUpgrade = true,
+  Navigate({.header = 5,
+            .needsNoUpgrade = true,
             .needsNode = true,
             .needsReservedAccess = true,
             .collapse = {1, 2, 3, 4, 5, 6},
@@ -154,7 +174,8 @@ void Navigation::CategoryPanel5Expand() {
 }
 
 void Navigation::CategoryPanel6Expand() {
-  Navigate({.needsNoUpgrade = false,
+  Navigate({.header = 6,
+            .needsNoUpgrade = false,
             .needsNode = false,
             .needsReservedAccess = false,
             .collapse = {1, 2, 3, 4, 5},
@@ -195,9 +216,11 @@ void Navigation::Form2Close() {
 
 void Navigation::EnterTestPanel() {
   controls_.testPages.SetActivePage("TabSheet3");
+  // A drive still in test mode gets no handover to show the groups again, and the open loop's
+  // stop must stay in sight.
   for (forms::Control& group : controls_.testModeGroups)
-    group.SetVisible(false);
-  if (WriteBitRowHeadings) WriteBitRowHeadings();
+    group.SetVisible(poll_.DriveTestMode);
+  if (TestPanelEntered) TestPanelEntered();
 }
 
 void Navigation::EnterFirmwarePanel() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ inline constexpr std::array<std::string_view, 6> kWorkPanels = {
 };
 
 using ControlRef = std::reference_wrapper<forms::Control>;
+
+// Why a header did not open its panel.
+enum class PanelRefusal : uint8_t {
+  UpgradeCompleted,  // only a restart follows a completed firmware transfer
+  NoDrive,           // no drive connected and recognised
+  NotReserved,       // the maker's own panel, on another computer
+};
 
 // The controls the navigation shows, hides and switches.
 struct NavigationControls {
@@ -48,10 +56,15 @@ class Navigation {
   Navigation(forms::Application& application, diagnostics::MonitorState& monitor,
              const connection::ConnectionState& connection, const connection::PollState& poll);
 
+  // Runs when a header's gate refused its panel.
+  std::function<void(PanelRefusal)> Refused;
   // Runs when the operating panel stops being the active one.
   std::function<void()> OperatingPanelLeft;
-  // Writes the bit-row headings of the test panel; bound by the tool to the encoder test.
-  std::function<void()> WriteBitRowHeadings;
+  // Runs when the test panel stops being the active one.
+  std::function<void()> TestPanelLeft;
+  // Runs on every expansion of the test header, a repeated one too; bound by the tool to the
+  // encoder test.
+  std::function<void()> TestPanelEntered;
   // True once a firmware transfer has started: entering its panel again then leaves the panel as
   // the transfer shows it.
   std::function<bool()> FirmwareTransferStarted;

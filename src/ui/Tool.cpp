@@ -17,6 +17,18 @@ const forms::HandlerBinding<Tool> kBindings[] = {
     {"Form1", forms::kClose, &Tool::FormClose},
 };
 
+connection::LinkStatus StatusOfRefusal(PanelRefusal refusal) {
+  switch (refusal) {
+    case PanelRefusal::UpgradeCompleted:
+      return connection::LinkStatus::PanelsClosedAfterUpgrade;
+    case PanelRefusal::NoDrive:
+      return connection::LinkStatus::PanelNeedsDrive;
+    case PanelRefusal::NotReserved:
+      return connection::LinkStatus::PanelReserved;
+  }
+  return connection::LinkStatus::None;
+}
+
 }  // namespace
 
 StartUpControls StartUpControls::Find(forms::Application& application) {
@@ -64,6 +76,9 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     motionCommands.Disconnected();
     compareWindow.Disconnected();
   };
+  navigation.Refused = [this](PanelRefusal refusal) {
+    connection.ShowStatus({StatusOfRefusal(refusal), 0});
+  };
   navigation.OperatingPanelLeft = [this] { motionCommands.OperatingPanelLeft(); };
   link.transactions.BeforeExchange = [this] { pollCycle.HandOverBeforeExchange(); };
   link.transactions.ControlWordCarried = [this] { motionCommands.ControlWordCarried(); };
@@ -86,7 +101,15 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };
-  navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
+  // The open loop ends as its panel is left or entered again; leaving for a panel with a
+  // handover, the handover's own write carries it.
+  navigation.TestPanelLeft = [this] {
+    if (encoderTest.SwitchOpenLoopOff() && !pollCycle.HandOverDue()) pollCycle.WriteOpenLoopOff();
+  };
+  navigation.TestPanelEntered = [this] {
+    if (encoderTest.SwitchOpenLoopOff()) pollCycle.WriteOpenLoopOff();
+    encoderTest.PanelEntered();
+  };
   navigation.FirmwareTransferStarted = [this] { return firmware.TransferStarted(); };
   connection.BeforeDisconnect = [this] { pollCycle.EndTestModeBeforeRelease(); };
   link.framing.MonitorFrame = [this](int direction) { monitor.MonitorFrame(direction); };

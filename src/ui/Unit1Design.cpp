@@ -38,6 +38,11 @@ constexpr ControlDesign kControls[] = {
 
     // Under the navigation: the version, Qt's and the licence.
     {"Button300", K::Button, "", "Informazioni", kShown},
+    // The About box's version line, in the caption language; never shown on the window.
+    {"Label337", K::Label, "",
+     "Versione del programma: %1\n\"SW_KV8 V. 1.2\" nel pannello seriale è la didascalia della "
+     "finestra, non la versione del programma",
+     kHidden},
 
     // Non-visual components.
     {"Timer_200ms", K::Timer, "", "", kShown},

@@ -112,10 +112,13 @@ TEST_F(ToolWindowsTest, OnlyTheHeaderOfTheShownPanelDrawsSelected) {
   auto* serial = Find<CategoryHeader>("CategoryPanel1");
   auto* operating = Find<CategoryHeader>("CategoryPanel2");
   EXPECT_TRUE(WaitFor([&] { return serial->Selected(); }));
-  // Refused without a drive: the header opens as the group leaves it, but is not selected.
+  // Refused without a drive: the header folds back, so that the next click expands it again,
+  // is not selected, and the serial panel's status line says why.
   QTest::mouseClick(operating, Qt::LeftButton);
-  EXPECT_TRUE(WaitFor([&] { return !operating->Collapsed(); }));
-  QTest::qWait(100);
+  EXPECT_TRUE(WaitFor([&] {
+    return Find<QLabel>("Label260")->text().startsWith(QStringLiteral("Nessun drive collegato"));
+  }));
+  EXPECT_TRUE(WaitFor([&] { return operating->Collapsed(); }));
   EXPECT_FALSE(operating->Selected());
   EXPECT_TRUE(serial->Selected());
 }
@@ -174,7 +177,10 @@ TEST_F(ToolWindowsTest, TheAboutBoxTellsTheVersionTheRevisionQtAndTheLicence) {
     return box != nullptr && box->isVisible();
   }));
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Informazioni"));
-  EXPECT_TRUE(box->text().contains(QString::fromStdString(version::VersionText())));
+  // The program's version, told apart from the window's caption that looks like one.
+  EXPECT_TRUE(box->text().contains(QStringLiteral("Versione del programma: ") +
+                                   QString::fromStdString(version::VersionText())));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("\"SW_KV8 V. 1.2\" nel pannello seriale")));
   EXPECT_TRUE(box->text().contains(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
   EXPECT_TRUE(box->text().contains(QStringLiteral("GNU GPL v3 or later")));
   box->button(QMessageBox::Ok)->click();

@@ -98,6 +98,9 @@ void ArrangeSerialPanel(LayoutKit& kit) {
   // The outcome of the last connect, or a lost link, in words under the buttons.
   if (QWidget* status = kit.Take("Label260")) {
     MakeBold(status);
+    // A long line wraps within the panel's width instead of widening the panel.
+    if (auto* label = qobject_cast<QLabel*>(status)) label->setWordWrap(true);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     column->addWidget(status);
   }
   column->addStretch(1);

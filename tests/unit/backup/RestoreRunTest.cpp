@@ -138,30 +138,44 @@ TEST_F(RestoreRunTest, AnUnconfirmedValueOutsideTheLimitsIsSkipped) {
   EXPECT_EQ(Held("JogSpeed"), 300);
 }
 
-// A write without a good echo is failed on the line even when the drive took it; the next writes
-// still go out and the read-back judges them.
-TEST_F(RestoreRunTest, AWriteThatFailsOnTheLineDoesNotStopTheOthers) {
+// A write without a good echo does not stop the next writes, and the read-back judges it too:
+// written with its echo lost when the drive holds the file's value, failed on the line when not.
+TEST_F(RestoreRunTest, AWriteThatFailsOnTheLineIsJudgedByTheReadBack) {
   struct Case {
     const char* name;
     sim::Fault fault;
+    bool driveKeepsIt;
+    Outcome expected;
   };
   const Case kCases[] = {
-      {"silent", {sim::FaultKind::Silent}},
-      {"bad CRC", {sim::FaultKind::BadCrc}},
-      {"exception", {sim::FaultKind::Exception, 4}},
+      {"silent", {sim::FaultKind::Silent}, true, Outcome::WrittenEchoLost},
+      {"bad CRC", {sim::FaultKind::BadCrc}, true, Outcome::WrittenEchoLost},
+      {"exception", {sim::FaultKind::Exception, 4}, true, Outcome::WrittenEchoLost},
+      {"silent, not kept", {sim::FaultKind::Silent}, false, Outcome::FailedOnLine},
   };
+  const drive::ParameterRow& failing = Row("MaxFollowingError");  // two registers
+  ASSERT_EQ(failing.width, drive::ParameterWidth::Long32);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FileHolds("Acceleration", Held("Acceleration") + 7);
     FileHolds("MaxFollowingError", Held("MaxFollowingError") + 7);
     const DriveSetRead read = ReadDriveSet(link.transactions);
     comparison = CompareWithFile(read.set->header, read.set->values, file);
+    // Both of its registers held where they are: the drive does not take the write.
+    const auto high = static_cast<uint16_t>(failing.reg);
+    const auto low = static_cast<uint16_t>(failing.reg + 1);
+    if (!c.driveKeepsIt) {
+      drive.PinHolding(high, drive.Holding(high));
+      drive.PinHolding(low, drive.Holding(low));
+    }
     drive.SetFault(c.fault, 1);
     const RestoreReport report = RunRestore(link.transactions, comparison.parameters, {});
-    EXPECT_EQ(Outcomes(report), (OutcomeList{{"MaxFollowingError", Outcome::FailedOnLine},
-                                             {"Acceleration", Outcome::Written}}));
+    drive.UnpinHolding(high);
+    drive.UnpinHolding(low);
+    EXPECT_EQ(Outcomes(report),
+              (OutcomeList{{"MaxFollowingError", c.expected}, {"Acceleration", Outcome::Written}}));
     EXPECT_NE(report.parameters[0].writeResult, link::kCommOk);
-    EXPECT_FALSE(report.Clean());
+    EXPECT_EQ(report.Clean(), c.driveKeepsIt);
     EXPECT_FALSE(report.ReadBackFailed());
   }
 }

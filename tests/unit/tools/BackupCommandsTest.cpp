@@ -103,10 +103,21 @@ TEST_F(BackupCommandsTest, AFailureOnTheLineDuringARestoreExitsOne) {
   EXPECT_NE(err.str().find("; what the drive kept is not known"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("not stored to flash"), std::string::npos) << err.str();
 
+  // The drive took the value whose echo was lost: the read-back shows it kept.
   drive.SetHolding(13, 700);
   drive.SetHolding(14, 1700);
   SilenceOnce(0x06, 13);
+  EXPECT_EQ(Run("restore " + File("a.toml")), kExitSuccess) << err.str();
+  EXPECT_EQ(out.str(),
+            "JogSpeed = 300: written (echo lost; the read-back shows the value)\n"
+            "WorkSpeed = 1000: written\n");
+
+  // It did not: failed on the line.
+  drive.PinHolding(13, 700);
+  drive.SetHolding(14, 1700);
+  SilenceOnce(0x06, 13);
   EXPECT_EQ(Run("restore " + File("a.toml")), kExitFailed);
+  drive.UnpinHolding(13);
   EXPECT_TRUE(out.str().starts_with("JogSpeed = 300: failed on the line (result 0x")) << out.str();
   EXPECT_TRUE(out.str().ends_with("\nWorkSpeed = 1000: written\n")) << out.str();
 }

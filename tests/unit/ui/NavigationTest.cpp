@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "connection/ConnectionState.h"
@@ -23,22 +24,27 @@ struct GateCase {
   bool reservedAccess;
   bool upgradeCompleted;
   const char* activeAfter;
+  std::optional<PanelRefusal> refusal;  // said when the gate fails
 };
 
-// Every header under the flags its gate reads; the step starts from the operating panel.
+using R = PanelRefusal;
+
+// Every header under the flags its gate reads; the step starts from the operating panel. A
+// refused header folds back and says why.
 const GateCase kGates[] = {
-    {"SerialOpensWithoutNode", 1, false, false, false, "ConfigurazioneSeriale"},
-    {"SerialRefusedAfterUpgrade", 1, true, true, true, "ModalitaOperativa"},
-    {"OperatingNeedsNode", 2, false, true, false, "ModalitaOperativa"},
-    {"ParametersNeedNode", 3, false, true, false, "ModalitaOperativa"},
-    {"ParametersOpen", 3, true, false, false, "Parametri"},
-    {"ParametersRefusedAfterUpgrade", 3, true, true, true, "ModalitaOperativa"},
-    {"MonitorKeepsThePanel", 4, true, false, false, "ModalitaOperativa"},
-    {"TestNeedsAccess", 5, true, false, false, "ModalitaOperativa"},
-    {"TestNeedsNode", 5, false, true, false, "ModalitaOperativa"},
-    {"TestOpens", 5, true, true, false, "Test_Interno"},
-    {"TestRefusedAfterUpgrade", 5, true, true, true, "ModalitaOperativa"},
-    {"FirmwareHasNoGate", 6, false, false, true, "Upgrade_Firmware"},
+    {"SerialOpensWithoutNode", 1, false, false, false, "ConfigurazioneSeriale", std::nullopt},
+    {"SerialRefusedAfterUpgrade", 1, true, true, true, "ModalitaOperativa", R::UpgradeCompleted},
+    {"OperatingNeedsNode", 2, false, true, false, "ModalitaOperativa", R::NoDrive},
+    {"ParametersNeedNode", 3, false, true, false, "ModalitaOperativa", R::NoDrive},
+    {"ParametersOpen", 3, true, false, false, "Parametri", std::nullopt},
+    {"ParametersRefusedAfterUpgrade", 3, true, true, true, "ModalitaOperativa",
+     R::UpgradeCompleted},
+    {"MonitorKeepsThePanel", 4, true, false, false, "ModalitaOperativa", std::nullopt},
+    {"TestNeedsAccess", 5, true, false, false, "ModalitaOperativa", R::NotReserved},
+    {"TestNeedsNode", 5, false, true, false, "ModalitaOperativa", R::NoDrive},
+    {"TestOpens", 5, true, true, false, "Test_Interno", std::nullopt},
+    {"TestRefusedAfterUpgrade", 5, true, true, true, "ModalitaOperativa", R::UpgradeCompleted},
+    {"FirmwareHasNoGate", 6, false, false, true, "Upgrade_Firmware", std::nullopt},
 };
 
 class NavigationGate : public testing::TestWithParam<GateCase> {
@@ -59,13 +65,18 @@ TEST_P(NavigationGate, OpensItsPanelOnlyWhenTheGateHolds) {
   connection.NodePresent = c.nodePresent ? 1 : 0;
   connection.ReservedAccess = c.reservedAccess ? 1 : 0;
   poll.UpgradeCompleted = c.upgradeCompleted;
-  void (Navigation::*const expand[])() = {
-      &Navigation::CategoryPanel1Expand, &Navigation::CategoryPanel2Expand,
-      &Navigation::CategoryPanel3Expand, &Navigation::CategoryPanel4Expand,
-      &Navigation::CategoryPanel5Expand, &Navigation::CategoryPanel6Expand};
-  (navigation.*expand[c.header - 1])();
+  std::optional<PanelRefusal> refused;
+  navigation.Refused = [&refused](PanelRefusal refusal) { refused = refusal; };
+  // The user's click: the header opens, then its handler runs.
+  forms::Control& header = application.Get("CategoryPanel" + std::to_string(c.header));
+  ASSERT_TRUE(header.Collapsed());
+  header.SetCollapsed(false);
 
   EXPECT_EQ(navigation.ActivePanel(), c.activeAfter);
+  EXPECT_EQ(refused, c.refusal);
+  if (c.refusal) {
+    EXPECT_TRUE(header.Collapsed());
+  }
   // Exactly one work panel is enabled, and it is the one shown.
   int enabled = 0;
   for (std::string_view panel : kPanels) {
