@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPoint>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "gui/Frontend.h"
 #include "gui/GuiTestSupport.h"
@@ -233,6 +236,54 @@ TEST_F(ToolWindowsTest, TheWidestParameterLimitsShowWholeWithinTheWindow) {
     }
     EXPECT_LE(scroller->widget()->minimumSizeHint().width(), scroller->viewport()->width()) << flag;
     EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << flag;
+  }
+}
+
+// Every parameter the drive flags shows its limits under its field, in either language: each
+// hint on one line, never broken between "Max" and its number, and the rows under it stay where
+// they were.
+TEST_F(ToolWindowsTest, FlaggedParameterHintsTakeOneLineAndMoveNoRow) {
+  constexpr const char* kHints[] = {"Label305", "Label306", "Label307", "Label308", "Label309",
+                                    "Label310", "Label311", "Label312", "Label313", "Label314",
+                                    "Label315", "Label316", "Label317", "Label318", "Label319"};
+  constexpr const char* kEntries[] = {"Edit5",  "Edit6",  "Edit8",  "Edit7",  "Edit11",
+                                      "Edit12", "Edit14", "Edit15", "Edit16", "Edit17",
+                                      "Edit18", "Edit19", "Edit20", "Edit3"};
+  const auto showFlagged = [this](uint32_t errorWord) {
+    OnToolThread(tool.loop, [this, errorWord] {
+      tool.parameterState.ParameterMirror[drive::holding::kDistancePerRev] = 0xFFFF;
+      tool.parameterPanel.ShowParameterLimits();
+      tool.parameterState.ParameterErrorWord = errorWord;
+      tool.parameterPanel.PaintParameterErrors();
+      for (std::string_view panel : ui::kWorkPanels)
+        tool.application.Get(panel).SetVisible(panel == "Parametri");
+      return 0;
+    });
+  };
+  for (const char* flag : {"Image22", "Image23"}) {
+    QTest::mouseClick(Find(flag), Qt::LeftButton);
+    showFlagged(0);
+    ASSERT_TRUE(WaitFor([&] { return Find("Parametri")->isVisible(); }));
+    QApplication::processEvents();
+    std::vector<QPoint> before;
+    for (const char* entry : kEntries)
+      before.push_back(Find(entry)->mapTo(&frontend->MainWindow(), QPoint()));
+
+    showFlagged(0xFFFFFFFFu);
+    ASSERT_TRUE(WaitFor([&] { return Find<QLabel>("Label313")->isVisible(); }));
+    QApplication::processEvents();
+    for (size_t i = 0; i < std::size(kEntries); ++i) {
+      EXPECT_EQ(Find(kEntries[i])->mapTo(&frontend->MainWindow(), QPoint()), before[i])
+          << flag << " " << kEntries[i];
+    }
+    for (const char* name : kHints) {
+      auto* hint = Find<QLabel>(name);
+      if (!hint->isVisible()) continue;
+      EXPECT_FALSE(hint->text().contains(QStringLiteral("Max ")))
+          << flag << " " << name << " " << hint->text().toStdString();
+      EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width())
+          << flag << " " << name << " " << hint->text().toStdString();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "drive/ParameterLimits.h"
 #include "gui/layouts/WindowLayouts.h"
+#include "gui/views/TextViews.h"
 
 namespace kv8::gui {
 namespace {
@@ -19,10 +20,11 @@ Row Parameter(std::string_view caption, std::string_view value, std::string_view
   return {C(caption), V(value), C(entry), C(min), C(max)};
 }
 
-// Starts under the value so that the hint stands beside the field it speaks of; hidden while it
-// has nothing to say, when its row takes no room.
+// Under the parameter it speaks of, across the whole box so that the longest verdict ("Value
+// flagged by the drive: Min 0, Max 32766999") fits on one line. The row keeps its room while the
+// hint is hidden: a parameter turning red never moves the rows under it.
 Row Hint(std::string_view hint) {
-  return {Gap(), C(hint, 4)};
+  return {C(hint, 5)};
 }
 
 const std::vector<Row> kDistanceRows = {
@@ -200,7 +202,13 @@ void ArrangeParameterPanel(LayoutKit& kit) {
     if (auto* entry = kit.Widget<QLineEdit>(name)) entry->setFixedWidth(kEntryWidthPx);
   }
   for (std::string_view name : kHints) {
-    if (auto* hint = kit.Widget<QLabel>(name)) hint->setWordWrap(true);
+    if (auto* hint = kit.Widget<QLabel>(name)) {
+      hint->setWordWrap(true);
+      KeepNumbersWithTheirWords(*hint);
+      QSizePolicy policy = hint->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      hint->setSizePolicy(policy);
+    }
   }
   for (std::string_view name : kLimits) {
     if (auto* limit = kit.Widget<QLabel>(name)) {

@@ -20,7 +20,28 @@ using forms::Property;
 // Qt's "no limit" for a line edit.
 constexpr int kUnlimitedLength = 32767;
 
+constexpr const char* kKeepNumbersProperty = "kv8KeepNumbersWithWords";
+
+bool StartsNumber(const QString& text, qsizetype at) {
+  if (at < text.size() && text[at].isDigit()) return true;
+  return at + 1 < text.size() && text[at] == u'-' && text[at + 1].isDigit();
+}
+
 }  // namespace
+
+void KeepNumbersWithTheirWords(QLabel& label) {
+  label.setProperty(kKeepNumbersProperty, true);
+  label.setText(WithNumbersKeptToWords(label.text()));
+}
+
+QString WithNumbersKeptToWords(const QString& text) {
+  QString shown = text;
+  for (qsizetype i = 1; i < shown.size(); ++i) {
+    if (shown[i] == u' ' && shown[i - 1].isLetter() && StartsNumber(shown, i + 1))
+      shown[i] = QChar(0x00A0);
+  }
+  return shown;
+}
 
 LabelView::LabelView(const forms::Control& control, QWidget* parentArea, InputSink& sink)
     : WidgetView(control, parentArea, sink) {
@@ -30,7 +51,9 @@ LabelView::LabelView(const forms::Control& control, QWidget* parentArea, InputSi
 void LabelView::Render(Property property, const forms::PropertyValue& value) {
   switch (property) {
     case Property::Text:
-      widget_->setText(AsText(value));
+      widget_->setText(widget_->property(kKeepNumbersProperty).toBool()
+                           ? WithNumbersKeptToWords(AsText(value))
+                           : AsText(value));
       break;
     case Property::Color:
       ShowBackground(*widget_, QPalette::Window, AsColor(value));

@@ -9,6 +9,12 @@
 
 namespace kv8::gui {
 
+// A wrapped label so marked never breaks a line between a word and the number after it: "Max
+// 3000" stays whole.
+void KeepNumbersWithTheirWords(QLabel& label);
+// The text as such a label shows it: the space between a word and a number made unbreakable.
+QString WithNumbersKeptToWords(const QString& text);
+
 class LabelView final : public WidgetView<QLabel> {
  public:
   LabelView(const forms::Control& control, QWidget* parentArea, InputSink& sink);
