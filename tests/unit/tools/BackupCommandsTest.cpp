@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -40,8 +41,9 @@ class BackupCommandsTest : public ::testing::Test {
     const ParsedCommandLine parsed = ParseCommandLine(words);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
-    link::Link link(system, clock);
-    const int status = RunParameterFileCommand(*parsed.options, link, clock, out, err);
+    StopNoticingClock stopClock(clock, stopRequested);
+    link::Link link(system, stopClock);
+    const int status = RunParameterFileCommand(*parsed.options, link, stopClock, out, err);
     // As the process's end would: the next run opens the port again.
     link.driver.ClosePort(kToolPort);
     return status;
@@ -70,6 +72,7 @@ class BackupCommandsTest : public ::testing::Test {
   sim::SimulatedDrive drive{clock, line};
   std::ostringstream out;
   std::ostringstream err;
+  std::function<bool()> stopRequested;  // none: nobody asks the command to stop
 };
 
 TEST_F(BackupCommandsTest, ADriveThatDoesNotAnswerExitsOneAndSavesNothing) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -55,9 +56,10 @@ class FlashCommandTest : public ::testing::Test {
     const ParsedCommandLine parsed = ParseCommandLine(words);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
-    link::Link link(system, clock);
+    StopNoticingClock stopClock(clock, stopRequested);
+    link::Link link(system, stopClock);
     std::istringstream in(answer);
-    return RunFlash(*parsed.options, link, clock, audience, in, out, err);
+    return RunFlash(*parsed.options, link, stopClock, audience, in, out, err);
   }
 
   platform::VirtualClock clock;
@@ -68,6 +70,7 @@ class FlashCommandTest : public ::testing::Test {
   Audience audience;
   std::string answer;
   bool fast = false;
+  std::function<bool()> stopRequested;  // none: nobody asks the flash to stop
   std::ostringstream out;
   std::ostringstream err;
 };

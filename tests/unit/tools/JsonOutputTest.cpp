@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -189,9 +190,10 @@ class JsonOutputTest : public ::testing::Test {
       arguments.push_back(word);
     }
     const platform::Duration stopAt = clock.Now() + platform::Milliseconds(1000);
+    const bool watch = std::ranges::find(arguments, "watch") != arguments.end();
     std::istringstream in;
-    return RunKv8ctl(arguments, system, clock, Audience{}, [&] { return clock.Now() >= stopAt; },
-                     {in, out, err});
+    return RunKv8ctl(arguments, system, clock, Audience{},
+                     [&] { return watch && clock.Now() >= stopAt; }, {in, out, err});
   }
 
   platform::VirtualClock clock;
@@ -309,7 +311,7 @@ TEST_F(JsonOutputTest, TheErrorObjectSaysWhereAndWhy) {
   EXPECT_EQ(Run("--json --node 300 identity"), kExitUsage);
   EXPECT_EQ(out.str(),
             "{\"event\":\"error\",\"port\":null,\"node\":null,\"exitCode\":2,\"message\":\"bad "
-            "--node '300': expected a number from 0 to 255\"}\n");
+            "--node '300': expected a number from 0 to 247\"}\n");
   EXPECT_EQ(Run("--port /dev/ttyKV8 --json scan --nodes 1"), kExitFailed);
   EXPECT_TRUE(
       out.str().ends_with(",\"node\":null,\"exitCode\":1,\"message\":\"no drive "
