@@ -1,5 +1,7 @@
 #include "tools/BackupCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,8 +91,13 @@ int Backup(const Session& session) {
   const platform::CalendarTime now = platform::LocalCalendarTime();
   file.drive.saved = {now.year, now.month, now.day, now.hour, now.minute, now.second};
   file.drive.tool = version::VersionText();
+  // The system's reason is what lets the person fix it (a missing folder, a full disk, no right).
+  errno = 0;
   if (!backup::SaveParameterFile(session.options.file, file, kEnglish, drive->modelName)) {
-    session.err << "kv8ctl: " << session.options.file << ": cannot be saved\n";
+    const int reason = errno;
+    session.err << "kv8ctl: " << session.options.file << ": cannot be saved"
+                << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string())
+                << '\n';
     return kExitUsage;
   }
   if (session.options.json) {

@@ -227,7 +227,8 @@ int RunFlash(const CtlOptions& options, link::Link& link, StopNoticingClock& clo
     }
     clock.SetAnnouncement([&progress, &err, record, records] {
       progress.Interrupted();
-      err << "kv8ctl: finishing record " << record << " of " << records << ", then stopping\n";
+      err << "kv8ctl: finishing record " << record << " of " << records
+          << (record < records ? ", then stopping\n" : "; it completes the update\n");
     });
     const size_t length = drive::RecordLength(bytes, offset);
     const link::CommResult result =

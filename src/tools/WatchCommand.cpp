@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "tools/CommandRunner.h"
 #include "tools/FailureText.h"
 #include "tools/JsonLine.h"
-#include "tools/QuietLine.h"
 #include "tools/StatusReport.h"
 #include "tools/TimeStamp.h"
 #include "tools/ToolLine.h"
@@ -127,11 +127,11 @@ bool PortLost(const link::Link& link) {
   return record == nullptr || record->open == 0;
 }
 
-// The port under its name and settings again, as the window's poll cycle tries it.
-bool ReopenPort(link::Link& link, platform::Clock& clock) {
-  if (link.driver.OpenPort(kToolPort) != link::kCommOk) return false;
-  DiscardUntilQuiet(link.driver, kToolPort, clock);
-  return true;
+// The port under its name and line settings again, as the window's poll cycle tries it; the
+// attempts that fail while it is away are not worth a message each.
+bool ReopenPort(const CtlOptions& options, link::Link& link, platform::Clock& clock) {
+  std::ostringstream unsaid;
+  return OpenToolLine(options, options.baudRate, link, clock, unsaid).result == link::kCommOk;
 }
 
 void WaitForNextRead(platform::Duration readStart, platform::Duration interval,
@@ -165,7 +165,7 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
   while (!stopRequested()) {
     const platform::Duration readStart = clock.Now();
     const double seconds = std::chrono::duration<double>(readStart - start).count();
-    if (PortLost(link) && !ReopenPort(link, clock)) {
+    if (PortLost(link) && !ReopenPort(options, link, clock)) {
       if (!portGone) {
         err << "kv8ctl: the port " << line.port
             << " is gone; trying it again every interval until it comes back\n";

@@ -88,6 +88,14 @@ TEST_F(BackupCommandsTest, ADriveThatDoesNotAnswerExitsOneAndSavesNothing) {
   EXPECT_FALSE(fs::exists(File("a.toml")));
 }
 
+// A file that cannot be saved says the system's reason, so that the person can fix it.
+TEST_F(BackupCommandsTest, AFileThatCannotBeSavedSaysWhy) {
+  EXPECT_EQ(Run("backup " + File("no-such-folder/a.toml")), kExitUsage);
+  EXPECT_NE(err.str().find("a.toml: cannot be saved: No such file or directory\n"),
+            std::string::npos)
+      << err.str();
+}
+
 // Line failures are the drive's or the port's (exit 1), not differences the drive refused
 // (exit 3); a failed read-back never reports a write as done.
 TEST_F(BackupCommandsTest, AFailureOnTheLineDuringARestoreExitsOne) {

@@ -350,5 +350,30 @@ TEST_F(JsonOutputTest, DiffIgnoresOnlyTheSoftwareVersionWhenAsked) {
       << out.str();
 }
 
+// A port that goes away during a watch (an adapter pulled): a gap at every interval while it is
+// gone, tried again until it comes back, and the samples go on; only the stop ends the watch.
+TEST_F(JsonOutputTest, WatchWaitsForALostPortAndGoesOn) {
+  clock.ScheduleAfter(platform::Milliseconds(150), [this] { line.Unplug(); });
+  clock.ScheduleAfter(platform::Milliseconds(350), [this] { line.Replug(); });
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --json watch --interval 100"), kExitSuccess) << err.str();
+  const std::string text = out.str();
+  const size_t gone = text.find("\"error\":\"the port is gone\"");
+  ASSERT_NE(gone, std::string::npos) << text;
+  EXPECT_NE(text.find("{\"event\":\"sample\"", gone), std::string::npos) << text;
+  const size_t lost = err.str().find("/dev/ttyKV8 is gone; trying it again");
+  ASSERT_NE(lost, std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("kv8ctl: the port /dev/ttyKV8 is back\n", lost), std::string::npos)
+      << err.str();
+}
+
+// Nobody can read the samples any more: said, and the watch ends at once.
+TEST_F(JsonOutputTest, WatchEndsWhenStandardOutputFails) {
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(Run("--port /dev/ttyKV8 watch --interval 100"), kExitFailed);
+  EXPECT_NE(err.str().find("kv8ctl: writing to standard output failed; the watch ends\n"),
+            std::string::npos)
+      << err.str();
+}
+
 }  // namespace
 }  // namespace kv8::tools
