@@ -55,9 +55,14 @@ std::vector<const drive::ParameterRow*> RowsToConfirm(std::span<const CompareRow
 }
 
 RestoreReport RunRestore(link::RegisterTransactions& transactions, std::span<const CompareRow> rows,
-                         std::span<const drive::ParameterRow* const> confirmed) {
+                         std::span<const drive::ParameterRow* const> confirmed,
+                         const std::function<bool()>& stopRequested) {
   RestoreReport report;
   for (const drive::ParameterRow* row : RestoreOrder(rows)) {
+    if (stopRequested && stopRequested()) {
+      report.stopped = true;
+      break;
+    }
     const CompareRow& compared = *CompareRowOf(rows, row);
     RestoredParameter restored{.row = row, .fileValue = compared.fileValue, .readBack = {}};
     const bool mayWrite = !compared.outsideLimits ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -40,6 +41,8 @@ struct RestoreReport {
   std::vector<RestoredParameter> parameters;  // the differences, in the order they were written
   // The one read of the set after the writes; none when nothing was sent.
   std::optional<drive::ParameterSetRead> readBack;
+  // A stop request ended the writes early: the rows after the last in `parameters` were not sent.
+  bool stopped = false;
 
   // Something was sent and the set did not come back whole: no write is known to have been kept.
   bool ReadBackFailed() const { return readBack && !readBack->Complete(); }
@@ -51,9 +54,11 @@ struct RestoreReport {
 // (FC 06 or FC 16) but without a read-back of its own; then reads the set and the parameter
 // error word once, and judges every write from that. A row outside its shown limits is written
 // only when it is in `confirmed`; otherwise it is skipped. A write that failed on the line does
-// not stop the others: the read-back says what each of them did.
+// not stop the others: the read-back says what each of them did. `stopRequested`, asked before
+// each row, ends the writes between two rows; the read-back still judges those sent.
 RestoreReport RunRestore(link::RegisterTransactions& transactions, std::span<const CompareRow> rows,
-                         std::span<const drive::ParameterRow* const> confirmed);
+                         std::span<const drive::ParameterRow* const> confirmed,
+                         const std::function<bool()>& stopRequested = {});
 
 // The differing rows whose file value lies outside the shown limits: what the technician is
 // asked to confirm.

@@ -1,11 +1,14 @@
 #include "tools/BackupCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/DriveMatch.h"
 #include "backup/ParameterFileStore.h"
+#include "backup/RestoreOrder.h"
 #include "backup/RestoreRun.h"
 #include "platform/LocalCalendar.h"
 #include "tools/CommandRunner.h"
@@ -24,7 +27,7 @@ constexpr backup::TextLanguage kEnglish = backup::TextLanguage::English;
 struct Session {
   const CtlOptions& options;
   link::Link& link;
-  platform::Clock& clock;
+  StopNoticingClock& clock;
   std::ostream& out;
   std::ostream& err;
   std::string port;
@@ -37,9 +40,9 @@ struct Session {
     line.Add("event", name).Add("port", port).Add("node", options.node);
     return line;
   }
-  // The port's record still holds the reply of the last exchange: explain only that one.
+  // The failure of the exchange that has just run, from its own reply read.
   std::string LastFailure(link::CommResult result) const {
-    return ExplainFailure(result, *link.driver.Record(kToolPort));
+    return ExplainFailure(result, JudgeLastReply(link));
   }
 };
 
@@ -88,8 +91,13 @@ int Backup(const Session& session) {
   const platform::CalendarTime now = platform::LocalCalendarTime();
   file.drive.saved = {now.year, now.month, now.day, now.hour, now.minute, now.second};
   file.drive.tool = version::VersionText();
+  // The system's reason is what lets the person fix it (a missing folder, a full disk, no right).
+  errno = 0;
   if (!backup::SaveParameterFile(session.options.file, file, kEnglish, drive->modelName)) {
-    session.err << "kv8ctl: " << session.options.file << ": cannot be saved\n";
+    const int reason = errno;
+    session.err << "kv8ctl: " << session.options.file << ": cannot be saved"
+                << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string())
+                << '\n';
     return kExitUsage;
   }
   if (session.options.json) {
@@ -256,10 +264,10 @@ bool AcceptDrive(const Session& session, const backup::Comparison& comparison) {
 }
 
 int Store(const Session& session, int variant) {
-  const StoreOutcome stored = StoreParameterSet(session.link.transactions, session.clock, variant);
+  const StoreOutcome stored = StoreParameterSet(session.link, session.clock, variant);
   if (!stored.failedStep.empty()) {
     session.NodeFailed("store to flash failed at " + stored.failedStep + ": " +
-                       session.LastFailure(stored.result));
+                       ExplainFailure(stored.result, stored.reply));
     return kExitFailed;
   }
   session.out << (session.options.json ? session.Event("stored").Text() : "stored to flash")
@@ -281,8 +289,14 @@ int Restore(const Session& session, const backup::ParameterFile& file) {
 
   std::vector<const drive::ParameterRow*> confirmed;
   if (session.options.force) confirmed = backup::RowsToConfirm(comparison.parameters);
+  // A parameter is written whole or not at all: a stop waits for the one in progress.
+  session.clock.SetAnnouncement([&session] {
+    session.err << "kv8ctl: finishing the parameter in progress, then stopping\n";
+  });
   const backup::RestoreReport report =
-      backup::RunRestore(session.link.transactions, comparison.parameters, confirmed);
+      backup::RunRestore(session.link.transactions, comparison.parameters, confirmed,
+                         [&session] { return session.clock.StopRequested(); });
+  session.clock.SetAnnouncement(nullptr);
   const bool json = session.options.json;
   if (report.parameters.empty() && !json) session.out << "no differences: nothing written\n";
   bool failedOnLine = false;
@@ -299,9 +313,22 @@ int Restore(const Session& session, const backup::ParameterFile& file) {
     session.NodeFailed("the read-back failed: " + ReadBackFailure(session, *report.readBack) +
                        "; what the drive kept is not known");
   }
+  if (report.stopped) {
+    session.err << "kv8ctl: stopped after " << report.parameters.size() << " of "
+                << backup::RestoreOrder(comparison.parameters).size() << " difference(s)"
+                << (session.options.store ? ", not stored to flash" : "") << "; restore "
+                << session.options.file << " again to write the rest\n";
+    return kExitStopped;
+  }
   if (report.ReadBackFailed() || failedOnLine) {
     if (session.options.store) session.err << "kv8ctl: not stored to flash\n";
     return kExitFailed;
+  }
+  // Every difference went out, but the store to flash is a step of its own.
+  if (session.options.store && session.clock.StopRequested()) {
+    session.err << "kv8ctl: stopped before the store to flash: the parameters are written but "
+                   "not stored\n";
+    return kExitStopped;
   }
   if (!report.Clean()) {
     session.err << "kv8ctl: not every difference was kept"
@@ -313,7 +340,7 @@ int Restore(const Session& session, const backup::ParameterFile& file) {
 
 }  // namespace
 
-int RunParameterFileCommand(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+int RunParameterFileCommand(const CtlOptions& options, link::Link& link, StopNoticingClock& clock,
                             std::ostream& out, std::ostream& err) {
   std::optional<backup::ParameterFile> file;
   if (options.command != CtlCommand::Backup) {

@@ -16,7 +16,13 @@ constexpr int64_t kMaxReadCount = 125;
 constexpr int64_t kMaxWriteCount = 123;
 constexpr int64_t kRegisterLimit = 0x10000;  // addresses 0 to 65535
 constexpr int64_t kMaxBaudRate = 4'000'000;
-constexpr int64_t kMaxNode = 255;
+// 1 to 247 are the drives' addresses, 0 the broadcast every drive carries out unanswered.
+constexpr int64_t kMaxNode = 247;
+
+bool IsWrite(CtlCommand command) {
+  return command == CtlCommand::Write || command == CtlCommand::WriteLong ||
+         command == CtlCommand::WriteMultiple;
+}
 
 bool Take(std::string_view text, std::string_view what, int64_t min, int64_t max, int32_t& out,
           std::string& error) {
@@ -345,6 +351,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> arguments) {
       return result;
     }
   }
+  // Every drive would carry out a broadcast read or flash and none could answer it: a broadcast
+  // flash would leave every drive of the line in its boot loader.
+  if (options.node == kBroadcastNode && !IsWrite(options.command)) {
+    result.error =
+        "--node 0 is the broadcast address, for write, write-long and write-multiple "
+        "only";
+    return result;
+  }
   if (options.baudRates.size() > 1 && options.command != CtlCommand::Scan) {
     result.error = "only scan takes several --baud rates";
     return result;
@@ -408,13 +422,14 @@ std::string UsageText() {
          "\n"
          "Numbers are decimal or 0x hexadecimal. Defaults: the first port the system lists\n"
          "(else /dev/ttyS0, or COM1 on Windows), 9600 baud, 8 data bits, even parity, 1 stop bit,\n"
-         "node 1.\n"
+         "node 1. --node 0 sends a write to every drive on the line (broadcast), unanswered.\n"
          "\n"
          "Exit status: 0 success (diff, restore: no difference left), 1 the port or the drive\n"
          "failed (scan: no drive found; flash: no acknowledgement or no answer after it), 2 bad\n"
          "usage or a bad file (nothing is sent for a bad parameter file or a refused image, nor\n"
          "for a flash without --yes and no terminal to ask on), 3 diff found differences, or\n"
-         "restore did not get every difference kept.\n";
+         "restore did not get every difference kept, 130 flash or restore stopped by a signal\n"
+         "between two records or parameters.\n";
 }
 
 }  // namespace kv8::tools

@@ -24,6 +24,9 @@ enum class CtlCommand {
   Flash,
 };
 
+// The address every drive on the line takes as its own and none answers.
+inline constexpr int32_t kBroadcastNode = 0;
+
 // One kv8ctl run: the serial settings of the connect sequence, the node and one command.
 struct CtlOptions {
   std::optional<std::string> port;  // none: the first port the system lists
@@ -31,7 +34,7 @@ struct CtlOptions {
   uint8_t byteSize = 8;
   uint8_t parityCode = 2;    // 0 none, 1 odd, 2 even
   uint8_t stopBitsCode = 0;  // 0 one stop bit, 2 two
-  int32_t node = 1;
+  int32_t node = 1;          // 1 to 247, or kBroadcastNode for a write
   bool trace = false;
   // The fast link: replies taken as soon as they are complete, by a deadline, instead of after
   // the fixed waits.

@@ -6,6 +6,7 @@
 #include "drive/DriveReads.h"
 #include "drive/RegisterMap.h"
 #include "platform/NumberText.h"
+#include "tools/Broadcast.h"
 #include "tools/DriveJson.h"
 #include "tools/FailureText.h"
 #include "tools/FrameTrace.h"
@@ -65,17 +66,21 @@ void PrintState(const CtlOptions& options, const std::string& port, const link::
   }
 }
 
+constexpr const char* kBroadcastSent = "sent to every drive (broadcast: no answer)";
+
 void PrintResult(const CtlOptions& options, const std::string& port, link::CommResult result,
                  std::ostream& out) {
+  const bool broadcastSent = options.node == kBroadcastNode && result == link::kCommOk;
   if (options.json) {
-    out << JsonLine()
-               .Add("event", "result")
-               .Add("port", port)
-               .Add("node", options.node)
-               .Add("result", ResultText(result))
-               .Text()
-        << '\n';
+    JsonLine line;
+    line.Add("event", "result")
+        .Add("port", port)
+        .Add("node", options.node)
+        .Add("result", ResultText(result));
+    if (broadcastSent) line.Add("message", kBroadcastSent);
+    out << line.Text() << '\n';
   } else {
+    if (broadcastSent) out << kBroadcastSent << '\n';
     out << "result " << ResultText(result) << '\n';
   }
 }
@@ -152,21 +157,24 @@ int RunCommand(const CtlOptions& options, link::Link& link, platform::Clock& clo
     PrintResult(options, line.port, line.result, out);
     return kExitFailed;
   }
-  link::PortDriver& driver = link.driver;
-  link::RegisterTransactions& transactions = link.transactions;
+  const bool broadcast = options.node == kBroadcastNode;
 
   std::optional<FrameTrace> trace;
   if (options.trace) trace.emplace(link, clock, err);
   if (trace) trace->BeginTransaction();
-  const link::CommResult result = Transact(options, line.port, link, out);
+  const link::CommResult result =
+      broadcast ? SendBroadcast(options, link, clock) : Transact(options, line.port, link, out);
   if (trace) trace->EndTransaction(result);
+  const link::ShortReplyVerdict reply = JudgeLastReply(link);
   // A reply still owed arrives here, not in the next process's answer.
-  transactions.WaitOutUnansweredReply();
+  link.transactions.WaitOutUnansweredReply();
 
   PrintResult(options, line.port, result, out);
   if (result != link::kCommOk) {
-    err << "kv8ctl: node " << options.node << " on " << line.port << ": "
-        << ExplainFailure(result, *driver.Record(kToolPort)) << '\n';
+    err << "kv8ctl: "
+        << (broadcast ? std::string("broadcast") : "node " + std::to_string(options.node)) << " on "
+        << line.port << ": "
+        << ExplainFailure(result, broadcast ? std::nullopt : std::optional(reply)) << '\n';
     return kExitFailed;
   }
   return kExitSuccess;

@@ -11,6 +11,7 @@
 #include "tools/FlashCommand.h"
 #include "tools/JsonLine.h"
 #include "tools/ScanCommand.h"
+#include "tools/StopNoticingClock.h"
 #include "tools/ToolLine.h"
 #include "tools/WatchCommand.h"
 #include "version/ProgramVersion.h"
@@ -32,7 +33,7 @@ std::string ErrorJson(const std::optional<std::string>& port, std::optional<int3
       .Text();
 }
 
-int RunCommandOf(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+int RunCommandOf(const CtlOptions& options, link::Link& link, StopNoticingClock& clock,
                  const Audience& audience, const std::function<bool()>& stopRequested,
                  std::istream& in, std::ostream& out, std::ostream& err) {
   switch (options.command) {
@@ -55,7 +56,8 @@ int RunCommandOf(const CtlOptions& options, link::Link& link, platform::Clock& c
 
 int RunKv8ctl(std::span<const std::string> arguments, platform::SerialSystem& system,
               platform::Clock& clock, const Audience& audience,
-              const std::function<bool()>& stopRequested, const CtlStreams& streams) {
+              const std::function<bool()>& stopRequested, const CtlStreams& streams,
+              const std::function<void()>& holdStops) {
   if (version::AsksForVersion(arguments)) {
     version::PrintVersion(streams.out, "kv8ctl");
     return kExitSuccess;
@@ -77,11 +79,12 @@ int RunKv8ctl(std::span<const std::string> arguments, platform::SerialSystem& sy
   }
 
   CtlOptions options = *parsed.options;
-  link::Link link(system, clock);
+  StopNoticingClock stopClock(clock, stopRequested, holdStops);
+  link::Link link(system, stopClock);
   // Named once, so that every message and every JSON object says the same port.
   if (!options.port) options.port = DefaultPort(link.driver);
   const int status =
-      RunCommandOf(options, link, clock, audience, stopRequested, streams.in, streams.out, err);
+      RunCommandOf(options, link, stopClock, audience, stopRequested, streams.in, streams.out, err);
   // As the process's end would; a run in a test leaves the port free for the next.
   link.driver.ClosePort(kToolPort);
   err.flush();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "link/ReplyShape.h"
 #include "platform/NumberText.h"
+#include "tools/ToolLine.h"
 
 namespace kv8::tools {
 namespace {
@@ -28,8 +28,9 @@ constexpr ExceptionName kExceptionNames[] = {
 
 constexpr const char* kBadReplyText = "the reply had a wrong CRC or did not answer the request";
 
-std::string ExplainShortReply(const link::PortRecord& record) {
-  const link::ShortReplyVerdict verdict = link::JudgeShortReply(record);
+std::string ExplainShortReply(std::optional<link::ShortReplyVerdict> reply) {
+  if (!reply) return "no complete reply";
+  const link::ShortReplyVerdict verdict = *reply;
   switch (verdict.kind) {
     case link::ShortReply::Nothing:
       return "no reply";
@@ -53,20 +54,25 @@ std::string ExceptionText(uint8_t code) {
   return text;
 }
 
-std::string ExplainFailure(link::CommResult result, const link::PortRecord& record) {
+link::ShortReplyVerdict JudgeLastReply(const link::Link& link) {
+  const link::PortRecord* record = link.driver.Record(kToolPort);
+  return record != nullptr ? link::JudgeShortReply(*record) : link::ShortReplyVerdict{};
+}
+
+std::string ExplainFailure(link::CommResult result, std::optional<link::ShortReplyVerdict> reply) {
   std::string text;
-  if ((result & link::kWriteFailed) != 0) text += "the request could not be written; ";
-  const link::CommResult reply = result & 0xFFFF;
-  if (reply == link::kReadCallFailed) {
-    text += "the port failed to read";
-  } else if (reply == link::kBadReply) {
-    text += kBadReplyText;
-  } else if (reply >= link::kReplyShort && reply <= link::kReplyShort + 0xFF) {
-    text += ExplainShortReply(record);
-  } else if (reply != 0) {
-    text += "unexpected result";
+  const link::CommResult replyPart = result & 0xFFFF;
+  if (replyPart == link::kReadCallFailed) {
+    text = "the port failed to read";
+  } else if (replyPart == link::kBadReply) {
+    text = kBadReplyText;
+  } else if (replyPart >= link::kReplyShort && replyPart <= link::kReplyShort + 0xFF) {
+    text = ExplainShortReply(reply);
+  } else if (replyPart != 0) {
+    text = "unexpected result";
   }
-  return text;
+  if ((result & link::kWriteFailed) == 0) return text;
+  return "the request could not be written" + (text.empty() ? "" : "; " + text);
 }
 
 std::string ResultText(link::CommResult result) {

@@ -137,7 +137,7 @@ std::optional<drive::DriveIdentity> IdentityAfterRestart(link::Link& link, platf
 
 }  // namespace
 
-int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+int RunFlash(const CtlOptions& options, link::Link& link, StopNoticingClock& clock,
              const Audience& audience, std::istream& in, std::ostream& out, std::ostream& err) {
   // Every check that needs no drive comes before the port is even opened.
   drive::LoadedImage image = drive::LoadFirmwareImage(options.file);
@@ -171,9 +171,10 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
   if (!options.bootLoader) {
     const drive::Fetched<drive::DriveIdentity> identity = drive::ReadIdentity(link.transactions);
     if (!identity.value) {
+      const link::ShortReplyVerdict reply = JudgeLastReply(link);
       link.transactions.WaitOutUnansweredReply();
       err << "kv8ctl: node " << options.node << " on " << line.port << ": "
-          << ExplainFailure(identity.result, *link.driver.Record(kToolPort))
+          << ExplainFailure(identity.result, reply)
           << "; nothing was sent (--boot-loader if the drive already waits in its boot loader)\n";
       return kExitFailed;
     }
@@ -186,6 +187,15 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     return kExitFailed;
   }
 
+  // Ctrl-C at the question ended the process; from the answer on, it stops between records.
+  clock.HoldStops();
+  // Until the boot entry the drive runs its firmware: a stop leaves it as it was.
+  if (clock.StopRequested()) {
+    link.transactions.WaitOutUnansweredReply();
+    err << "kv8ctl: stopped before the upload: nothing was flashed\n";
+    return kExitStopped;
+  }
+
   // As the firmware panel: the line at the boot loader's settings, then the boot entry.
   if (!drive::OpenBootLine(link.driver, line.port).Good()) {
     err << "kv8ctl: cannot open " << line.port << " again at the boot loader's settings\n";
@@ -196,7 +206,7 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
         drive::RequestBootLoader(link.transactions, install::kBootEntryWord);
     if (entry != link::kCommOk) {
       err << "kv8ctl: the drive did not confirm the boot entry: "
-          << ExplainFailure(entry, *link.driver.Record(kToolPort)) << '\n';
+          << ExplainFailure(entry, JudgeLastReply(link)) << '\n';
       return kExitFailed;
     }
   }
@@ -204,15 +214,30 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
   const std::span<const uint8_t> bytes(image.bytes);
   const auto total = static_cast<int32_t>(image.check.transferBytes);
   Progress progress(options, audience, image.check.records, total, out);
+  const int32_t records = image.check.records;
   size_t offset = 0;
-  for (int32_t record = 1; record <= image.check.records; ++record) {
+  for (int32_t record = 1; record <= records; ++record) {
+    // Between two records the boot loader waits for the next one, and the rest can follow later.
+    clock.SetAnnouncement(nullptr);
+    if (clock.StopRequested()) {
+      progress.Interrupted();
+      err << "kv8ctl: stopped before record " << record << " of " << records
+          << "; the drive waits in its boot loader: flash again with --boot-loader\n";
+      return kExitStopped;
+    }
+    clock.SetAnnouncement([&progress, &err, record, records] {
+      progress.Interrupted();
+      err << "kv8ctl: finishing record " << record << " of " << records
+          << (record < records ? ", then stopping\n" : "; it completes the update\n");
+    });
     const size_t length = drive::RecordLength(bytes, offset);
     const link::CommResult result =
         drive::SendBootRecord(link, clock, bytes.subspan(offset, length));
+    clock.SetAnnouncement(nullptr);
     if (result != link::kCommOk) {
       progress.Interrupted();
-      err << "kv8ctl: record " << record << " of " << image.check.records
-          << " was not acknowledged (result " << ResultText(result)
+      err << "kv8ctl: record " << record << " of " << records << " was not acknowledged (result "
+          << ResultText(result)
           << "); the drive waits in its boot loader: flash again with --boot-loader\n";
       return kExitFailed;
     }
@@ -222,6 +247,10 @@ int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock
     // link the next record follows its acknowledgement after the frame gap, as on the panel.
     if (!link.pace.Fast()) clock.Sleep(platform::Milliseconds(drive::kRecordWaitMs));
   }
+  // The last record has gone and the drive restarts into its new firmware: a stop now ends
+  // nothing, the version read back says how the update went.
+  clock.SetAnnouncement(
+      [&err] { err << "kv8ctl: note: the upload is complete; reading the version back\n"; });
 
   // The drive restarts at its own line, not the boot loader's.
   const ToolLine again = OpenToolLine(options, options.baudRate, link, clock, err);

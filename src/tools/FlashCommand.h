@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "tools/Audience.h"
 #include "tools/CommandLine.h"
+#include "tools/StopNoticingClock.h"
 
 namespace kv8::tools {
 
@@ -19,8 +20,10 @@ inline constexpr int kRestartPatienceMs = 15'000;
 // answer its identity read at the node first. After the last record the line is opened again at
 // the drive's own settings and the identity read back. kExitSuccess only when the last record
 // was acknowledged and the drive answers again; kExitUsage for a refused image, or when no
-// --yes was given and there is no terminal to ask on; kExitFailed otherwise.
-int RunFlash(const CtlOptions& options, link::Link& link, platform::Clock& clock,
+// --yes was given and there is no terminal to ask on; kExitStopped when a SIGINT or SIGTERM
+// (seen through `clock`) stopped it between two records, or before the upload began;
+// kExitFailed otherwise.
+int RunFlash(const CtlOptions& options, link::Link& link, StopNoticingClock& clock,
              const Audience& audience, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace kv8::tools

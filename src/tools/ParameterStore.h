@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "link/RegisterTransactions.h"
+#include "link/Link.h"
+#include "link/ReplyShape.h"
 #include "platform/Clock.h"
 
 namespace kv8::tools {
@@ -11,8 +13,9 @@ namespace kv8::tools {
 inline constexpr int kFlashWaitMs = 500;
 
 struct StoreOutcome {
-  link::CommResult result = link::kCommOk;  // of the step that failed
-  std::string failedStep;                   // empty when the store went out
+  link::CommResult result = link::kCommOk;       // of the step that failed
+  std::string failedStep;                        // empty when the store went out
+  std::optional<link::ShortReplyVerdict> reply;  // what that step's own reply read delivered
 };
 
 // "Salva Parametri" from a process that does not know the drive's words: reads the mode and
@@ -20,7 +23,6 @@ struct StoreOutcome {
 // stays released), and on a variant whose drive ignores the store without PC control takes PC
 // control for the pulse and gives the mode word back as it was read, whatever became of the
 // pulse.
-StoreOutcome StoreParameterSet(link::RegisterTransactions& transactions, platform::Clock& clock,
-                               int variant);
+StoreOutcome StoreParameterSet(link::Link& link, platform::Clock& clock, int variant);
 
 }  // namespace kv8::tools

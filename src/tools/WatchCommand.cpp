@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,46 @@ void PrintJson(const Sample& sample, const std::vector<trend::SeriesInfo>& serie
   out << line.Text() << std::endl;
 }
 
+void PrintGap(double seconds, const std::string& why, std::ostream& out) {
+  out << JsonLine()
+             .Add("event", "gap")
+             .Add("time", UtcTimeStamp(std::chrono::system_clock::now()))
+             .AddFixed("seconds", seconds, 3)
+             .Add("error", why)
+             .Text()
+      << std::endl;
+}
+
+// Said at once: a long test must not run on for hours recording nothing.
+bool WriteCsv(const platform::OpenFile& csv, const std::string& text, const std::string& path,
+              std::ostream& err) {
+  errno = 0;
+  if (std::fputs(text.c_str(), csv.get()) >= 0 && std::fflush(csv.get()) == 0) return true;
+  err << "kv8ctl: writing " << path << " failed"
+      << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+  return false;
+}
+
+// The port went away (a USB adapter pulled): the record was closed.
+bool PortLost(const link::Link& link) {
+  const link::PortRecord* record = link.driver.Record(kToolPort);
+  return record == nullptr || record->open == 0;
+}
+
+// The port under its name and line settings again, as the window's poll cycle tries it; the
+// attempts that fail while it is away are not worth a message each.
+bool ReopenPort(const CtlOptions& options, link::Link& link, platform::Clock& clock) {
+  std::ostringstream unsaid;
+  return OpenToolLine(options, options.baudRate, link, clock, unsaid).result == link::kCommOk;
+}
+
+void WaitForNextRead(platform::Duration readStart, platform::Duration interval,
+                     platform::Clock& clock, const std::function<bool()>& stopRequested) {
+  while (!stopRequested() && clock.Now() < readStart + interval) {
+    clock.Sleep(std::min(kStopCheck, readStart + interval - clock.Now()));
+  }
+}
+
 }  // namespace
 
 int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock,
@@ -112,9 +155,7 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
       err << "kv8ctl: cannot write " << *options.csvPath << '\n';
       return kExitFailed;
     }
-    const std::string header = CsvHeader(series);
-    std::fputs(header.c_str(), csv.get());
-    std::fflush(csv.get());
+    if (!WriteCsv(csv, CsvHeader(series), *options.csvPath, err)) return kExitFailed;
   }
   const ToolLine line = OpenToolLine(options, options.baudRate, link, clock, err);
   if (line.result != link::kCommOk) return kExitFailed;
@@ -123,8 +164,26 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
   const platform::Duration start = clock.Now();
   int samples = 0;
   std::optional<uint16_t> alarms;  // of the last read; none before the first
+  bool portGone = false;
   while (!stopRequested()) {
     const platform::Duration readStart = clock.Now();
+    const double seconds = std::chrono::duration<double>(readStart - start).count();
+    if (PortLost(link) && !ReopenPort(options, link, clock)) {
+      if (!portGone) {
+        err << "kv8ctl: the port " << line.port
+            << " is gone; trying it again every interval until it comes back\n";
+      }
+      portGone = true;
+      if (options.json) PrintGap(seconds, "the port is gone", out);
+      WaitForNextRead(readStart, interval, clock, stopRequested);
+      continue;
+    }
+    if (portGone) {
+      err << "kv8ctl: the port " << line.port << " is back\n";
+      // A drive seen anew: an alarm already on is told again.
+      alarms.reset();
+    }
+    portGone = false;
     const drive::Fetched<drive::StatusBlock> read = drive::ReadStatusBlock(link.transactions);
     if (read.value) {
       Sample sample{UtcTimeStamp(std::chrono::system_clock::now()),
@@ -133,46 +192,28 @@ int RunWatch(const CtlOptions& options, link::Link& link, platform::Clock& clock
       if (options.json) PrintAlarmEvents(alarms, sample.block.values.AlarmWord, sample.time, out);
       alarms = sample.block.values.AlarmWord;
       options.json ? PrintJson(sample, series, out) : PrintText(sample, series, out);
-      // Nobody reads any more (`kv8ctl watch | head`): the watch is over.
+      // Nobody reads any more (`kv8ctl watch | head`), or the disk behind it is full: the
+      // samples would be lost unseen.
       if (!out) {
         link.transactions.WaitOutUnansweredReply();
-        return samples > 0 ? kExitSuccess : kExitFailed;
+        err << "kv8ctl: writing to standard output failed; the watch ends\n";
+        return kExitFailed;
       }
-      if (csv) {
-        const std::string row = CsvRow(sample);
-        // Flushed row by row: a test that is cut off keeps every sample it took.
-        std::fputs(row.c_str(), csv.get());
-        std::fflush(csv.get());
+      // Flushed row by row: a test that is cut off keeps every sample it took.
+      if (csv && !WriteCsv(csv, CsvRow(sample), *options.csvPath, err)) {
+        link.transactions.WaitOutUnansweredReply();
+        return kExitFailed;
       }
       ++samples;
     } else {
-      const std::string why = ExplainFailure(read.result, *link.driver.Record(kToolPort));
+      const std::string why = ExplainFailure(read.result, JudgeLastReply(link));
       err << "kv8ctl: node " << options.node << " on " << line.port << ": " << why << '\n';
       // A script sees the gap where it happened, never the last values again.
-      if (options.json) {
-        out << JsonLine()
-                   .Add("event", "gap")
-                   .Add("time", UtcTimeStamp(std::chrono::system_clock::now()))
-                   .AddFixed("seconds", std::chrono::duration<double>(readStart - start).count(), 3)
-                   .Add("error", why)
-                   .Text()
-            << std::endl;
-      }
-      const link::PortRecord* record = link.driver.Record(kToolPort);
-      if (record == nullptr || record->open == 0) {
-        err << "kv8ctl: the port " << line.port << " is gone\n";
-        return kExitFailed;
-      }
+      if (options.json) PrintGap(seconds, why, out);
     }
-    while (!stopRequested() && clock.Now() < readStart + interval) {
-      clock.Sleep(std::min(kStopCheck, readStart + interval - clock.Now()));
-    }
+    WaitForNextRead(readStart, interval, clock, stopRequested);
   }
   link.transactions.WaitOutUnansweredReply();
-  if (csv && std::ferror(csv.get()) != 0) {
-    err << "kv8ctl: writing " << *options.csvPath << " failed\n";
-    return kExitFailed;
-  }
   if (samples == 0) {
     err << "kv8ctl: node " << options.node << " on " << line.port
         << ": the watch ended before a read came\n";

@@ -60,6 +60,15 @@ TEST_F(Kv8ctlProcessTest, ExceptionReplyExitsOne) {
   EXPECT_NE(run.err.find(relay.ToolPath()), std::string::npos) << run.err;
 }
 
+// A broadcast write: the slave carries it out and, as Modbus requires, does not answer.
+TEST_F(Kv8ctlProcessTest, NodeZeroWritesToEveryDriveWithoutAnAnswer) {
+  const ProcessResult run =
+      RunKv8ctl({"--port", relay.ToolPath(), "--parity", "no", "--node", "0", "write", "43", "9"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "sent to every drive (broadcast: no answer)\nresult 0x00000000\n");
+  EXPECT_EQ(slave.Holding(43), 9);
+}
+
 TEST_F(Kv8ctlProcessTest, MissingPortExitsOneNamingIt) {
   const ProcessResult run = RunKv8ctl({"--port", "/dev/kv8-no-such-port", "identity"});
   EXPECT_EQ(run.exitCode, 1);
@@ -73,6 +82,8 @@ TEST(Kv8ctlUsageTest, BadUsageExitsTwoWithUsage) {
       {"read-input", "0", "x"},
       {"--parity", "mark", "identity"},
       {"--node", "300", "identity"},
+      {"--node", "248", "write", "13", "1"},
+      {"--node", "0", "identity"},
       {"reboot"},
   };
   for (const auto& line : lines) {

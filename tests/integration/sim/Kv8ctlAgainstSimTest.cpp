@@ -212,6 +212,67 @@ TEST_F(Kv8ctlAgainstSimTest, WatchWritesAReadableCsvAndEndsCleanlyOnCtrlC) {
   }
 }
 
+// A CSV that cannot be written is said at once, with the system's reason, and ends the watch.
+TEST_F(Kv8ctlAgainstSimTest, WatchOnAFullDiskEndsAtOnceWithTheReason) {
+  const std::string port = StartSim({"--node", "4"});
+  ASSERT_FALSE(port.empty());
+  const ProcessResult run = RunKv8ctl({"--port", port, "--node", "4", "watch", "--interval", "100",
+                                       "--csv", "/dev/full", "--json"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("kv8ctl: writing /dev/full failed: No space left on device"),
+            std::string::npos)
+      << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("{\"event\":\"error\",", 0), 0u) << run.out;
+  EXPECT_NE(lines.back().find("\"exitCode\":1,"), std::string::npos) << run.out;
+}
+
+// Ctrl-C in the middle of an upload: no record is cut, and the person learns where it stopped
+// and how to go on, which works.
+TEST_F(Kv8ctlAgainstSimTest, CtrlCDuringFlashStopsBetweenRecords) {
+  const std::string port = StartSim({"--node", "7", "--sw", "1.5"});
+  ASSERT_FALSE(port.empty());
+  std::vector<uint8_t> image;
+  AddRecord(image, 'V', {2, 0}, 'K');
+  for (int i = 0; i < 30; ++i)
+    AddRecord(image, '1', std::vector<uint8_t>(16, static_cast<uint8_t>(i)));
+  AddRecord(image, '7', {});
+  const std::string file = WriteFile("long.bin", image);
+  const std::string errFile = (runtime_ / "flash.err").string();
+  testing::ChildProcess flash(
+      {"/bin/sh", "-c",
+       std::string("exec \"$0\" --port \"$1\" --node 7 flash \"$2\" --yes --json 2>\"$3\""),
+       KV8CTL_PATH, port, file, errFile},
+      {});
+  // Some records have gone when the signal comes.
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<std::string> line = flash.ReadLine(60'000);
+    ASSERT_TRUE(line);
+  }
+  ASSERT_TRUE(flash.Signal(SIGINT));
+  std::string last;
+  while (const std::optional<std::string> line = flash.ReadLine(60'000))
+    last = *line;
+  EXPECT_EQ(flash.Wait(20'000), 130);
+  EXPECT_EQ(last.rfind("{\"event\":\"error\",", 0), 0u) << last;
+  EXPECT_NE(last.find("\"exitCode\":130,"), std::string::npos) << last;
+  std::ifstream errStream(errFile);
+  const std::string err((std::istreambuf_iterator<char>(errStream)), {});
+  // Inside a record the person hears first what is being finished; between two records the
+  // stop itself comes at once.
+  const size_t stopped = err.find("kv8ctl: stopped before record ");
+  EXPECT_NE(stopped, std::string::npos) << err;
+  const size_t finishing = err.find("kv8ctl: finishing record ");
+  EXPECT_TRUE(finishing == std::string::npos || finishing < stopped) << err;
+  EXPECT_NE(err.find("flash again with --boot-loader"), std::string::npos) << err;
+
+  const ProcessResult rest =
+      RunKv8ctl({"--port", port, "--node", "7", "flash", file, "--yes", "--boot-loader"});
+  EXPECT_EQ(rest.exitCode, 0) << rest.err;
+  EXPECT_NE(rest.out.find("-> 2.0\n"), std::string::npos) << rest.out;
+}
+
 TEST_F(Kv8ctlAgainstSimTest, FlashEndsWithTheVersionReadBack) {
   const std::string port = StartSim({"--node", "7", "--sw", "1.5"});
   ASSERT_FALSE(port.empty());

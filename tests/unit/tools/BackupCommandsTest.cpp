@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -40,8 +41,9 @@ class BackupCommandsTest : public ::testing::Test {
     const ParsedCommandLine parsed = ParseCommandLine(words);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
-    link::Link link(system, clock);
-    const int status = RunParameterFileCommand(*parsed.options, link, clock, out, err);
+    StopNoticingClock stopClock(clock, stopRequested);
+    link::Link link(system, stopClock);
+    const int status = RunParameterFileCommand(*parsed.options, link, stopClock, out, err);
     // As the process's end would: the next run opens the port again.
     link.driver.ClosePort(kToolPort);
     return status;
@@ -70,6 +72,8 @@ class BackupCommandsTest : public ::testing::Test {
   sim::SimulatedDrive drive{clock, line};
   std::ostringstream out;
   std::ostringstream err;
+  std::function<bool()> stopRequested;  // none: nobody asks the command to stop
+  bool writeSeen = false;
 };
 
 TEST_F(BackupCommandsTest, ADriveThatDoesNotAnswerExitsOneAndSavesNothing) {
@@ -83,6 +87,14 @@ TEST_F(BackupCommandsTest, ADriveThatDoesNotAnswerExitsOneAndSavesNothing) {
   EXPECT_EQ(Run("backup " + File("a.toml")), kExitFailed);
   EXPECT_NE(err.str().find("model code 99"), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(File("a.toml")));
+}
+
+// A file that cannot be saved says the system's reason, so that the person can fix it.
+TEST_F(BackupCommandsTest, AFileThatCannotBeSavedSaysWhy) {
+  EXPECT_EQ(Run("backup " + File("no-such-folder/a.toml")), kExitUsage);
+  EXPECT_NE(err.str().find("a.toml: cannot be saved: No such file or directory\n"),
+            std::string::npos)
+      << err.str();
 }
 
 // Line failures are the drive's or the port's (exit 1), not differences the drive refused
@@ -120,6 +132,38 @@ TEST_F(BackupCommandsTest, AFailureOnTheLineDuringARestoreExitsOne) {
   drive.UnpinHolding(13);
   EXPECT_TRUE(out.str().starts_with("JogSpeed = 300: failed on the line (result 0x")) << out.str();
   EXPECT_TRUE(out.str().ends_with("\nWorkSpeed = 1000: written\n")) << out.str();
+}
+
+// A stop asked for while the first parameter is being written: that write is finished and judged
+// by the read-back, the second never goes out, nothing is stored, and the person learns how to
+// go on.
+TEST_F(BackupCommandsTest, AStopDuringARestoreFinishesTheParameterInProgress) {
+  ASSERT_EQ(Run("backup " + File("a.toml")), kExitSuccess) << err.str();
+  drive.SetHolding(13, 700);
+  drive.SetHolding(14, 1700);
+  (void)drive.TakeReceivedFrames();
+  stopRequested = [this] {
+    for (const std::vector<uint8_t>& frame : drive.TakeReceivedFrames())
+      writeSeen = writeSeen || frame[1] == 0x06;
+    return writeSeen;
+  };
+  EXPECT_EQ(Run("restore " + File("a.toml") + " --store"), kExitStopped);
+  EXPECT_EQ(out.str(), "JogSpeed = 300: written\n");
+  EXPECT_EQ(drive.Holding(14), 1700);
+  const std::string text = err.str();
+  const size_t finishing =
+      text.find("kv8ctl: finishing the parameter in progress, then stopping\n");
+  const size_t stopped = text.find(
+      "kv8ctl: stopped after 1 of 2 difference(s), not stored to "
+      "flash; restore " +
+      File("a.toml") + " again to write the rest\n");
+  ASSERT_NE(finishing, std::string::npos) << text;
+  ASSERT_NE(stopped, std::string::npos) << text;
+  EXPECT_LT(finishing, stopped);
+
+  stopRequested = nullptr;
+  EXPECT_EQ(Run("restore " + File("a.toml")), kExitSuccess) << err.str();
+  EXPECT_EQ(out.str(), "WorkSpeed = 1000: written\n");
 }
 
 // For scripts: one object a difference, the drive's first, then the count; exit 3 as without.

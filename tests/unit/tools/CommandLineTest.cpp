@@ -221,8 +221,14 @@ const char* const kBadLines[] = {
     "--parity EVEN identity",
     "--stopbits 0 identity",
     "--stopbits 1.5 identity",
-    "--node 256 identity",
+    "--node 248 write 13 1",  // 248 to 255 are no drive's address
     "--node -1 identity",
+    // Node 0 is the broadcast: every drive would carry out a read or a flash unanswered.
+    "--node 0 identity",
+    "--node 0 read-holding 0 1",
+    "--node 0 flash a.bin --yes",
+    "--node 0 restore a.toml",
+    "--node 0 watch",
     "--trace=yes identity",
     "--fast=1 identity",
     "--verbose identity",

@@ -7,6 +7,9 @@
 
 #include "link/Crc16.h"
 #include "platform/FakeSerial.h"
+#include "tools/FailureText.h"
+#include "tools/ParameterStore.h"
+#include "tools/ToolLine.h"
 
 namespace kv8::tools {
 namespace {
@@ -139,6 +142,66 @@ TEST_P(FailedReplyTest, IsExplainedByWhatArrived) {
 
 INSTANTIATE_TEST_SUITE_P(CommandRunner, FailedReplyTest, ::testing::ValuesIn(kFailedReplies),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Node 0: every drive carries the write out and none answers, so nothing is awaited; the
+// request is the addressed one with address 0.
+struct BroadcastCase {
+  const char* name;
+  const char* commandLine;
+  Bytes request;
+};
+
+const BroadcastCase kBroadcasts[] = {
+    {"write", "write 13 1234", WithCrc({0x00, 0x06, 0x00, 0x0D, 0x04, 0xD2})},
+    {"write_long", "write-long 18 -2",
+     WithCrc({0x00, 0x10, 0x00, 0x12, 0x00, 0x02, 0x04, 0xFF, 0xFF, 0xFF, 0xFE})},
+    {"write_multiple", "write-multiple 43 1 2",
+     WithCrc({0x00, 0x10, 0x00, 0x2B, 0x00, 0x02, 0x04, 0x00, 0x01, 0x00, 0x02})},
+};
+
+class BroadcastTest : public CommandRunnerTest,
+                      public ::testing::WithParamInterface<BroadcastCase> {};
+
+TEST_P(BroadcastTest, GoesToEveryDriveAndAwaitsNoAnswer) {
+  const BroadcastCase& c = GetParam();
+  EXPECT_EQ(Run(std::string("--port /dev/ttyKV8 --node 0 ") + c.commandLine), kExitSuccess)
+      << err.str();
+  EXPECT_EQ(requests, std::vector<Bytes>{c.request});
+  EXPECT_EQ(out.str(), "sent to every drive (broadcast: no answer)\nresult 0x00000000\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandRunner, BroadcastTest, ::testing::ValuesIn(kBroadcasts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The store pulse's first write goes unanswered and its second is echoed: the failure is told
+// from the first write's own reply read, never from the echo that came after it.
+TEST_F(CommandRunnerTest, ABroadcastThatCouldNotBeWrittenFails) {
+  line.FailWrites(true);
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --node 0 write 13 1234"), kExitFailed);
+  EXPECT_EQ(out.str(), "result 0x01000000\n");
+  EXPECT_NE(err.str().find("kv8ctl: broadcast on /dev/ttyKV8: the request could not be written\n"),
+            std::string::npos)
+      << err.str();
+}
+
+TEST_F(CommandRunnerTest, AStoreStepIsExplainedFromItsOwnReplyRead) {
+  reply = [](const Bytes& request) -> Bytes {
+    if (request[1] == 0x03) return WithCrc({0x01, 0x03, 0x04, 0x00, 0x00, 0x00, 0x00});
+    const bool storeBitSet = (request[4] & 0x02) != 0;  // control word bit 0x0200
+    return storeBitSet ? Bytes{} : request;             // FC 06 echoes its request
+  };
+  const ParsedCommandLine parsed =
+      ParseCommandLine(std::vector<std::string>{"--port", "/dev/ttyKV8", "restore", "x.toml"});
+  ASSERT_TRUE(parsed.options);
+  link::Link link(system, clock);
+  ASSERT_EQ(OpenToolLine(*parsed.options, 9600, link, clock, err).result, link::kCommOk);
+  const StoreOutcome stored = StoreParameterSet(link, clock, 0);
+  EXPECT_EQ(stored.failedStep, "the store pulse");
+  EXPECT_EQ(ExplainFailure(stored.result, stored.reply), "no reply");
+  // From the result alone nothing better than this can honestly be said.
+  EXPECT_EQ(ExplainFailure(stored.result, std::nullopt), "no complete reply");
+}
 
 TEST_F(CommandRunnerTest, MissingPortIsNamedInTheMessage) {
   EXPECT_EQ(Run("--port /dev/ttyNONE identity"), kExitFailed);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "platform/FakeSerial.h"
 #include "sim/SimulatedDrive.h"
 #include "tools/CommandRunner.h"
+#include "tools/ToolLine.h"
 
 namespace kv8::tools {
 namespace {
@@ -55,9 +58,12 @@ class FlashCommandTest : public ::testing::Test {
     const ParsedCommandLine parsed = ParseCommandLine(words);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return -1;
-    link::Link link(system, clock);
+    StopNoticingClock stopClock(clock, stopRequested);
+    link::Link link(system, stopClock);
     std::istringstream in(answer);
-    return RunFlash(*parsed.options, link, clock, audience, in, out, err);
+    const int status = RunFlash(*parsed.options, link, stopClock, audience, in, out, err);
+    link.driver.ClosePort(kToolPort);  // as the process's end would
+    return status;
   }
 
   platform::VirtualClock clock;
@@ -68,6 +74,7 @@ class FlashCommandTest : public ::testing::Test {
   Audience audience;
   std::string answer;
   bool fast = false;
+  std::function<bool()> stopRequested;  // none: nobody asks the flash to stop
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -114,6 +121,42 @@ TEST_F(FlashCommandTest, OnATerminalItAsksAndANoSendsNothingMore) {
   answer = "y\n";
   EXPECT_EQ(Flash({}), kExitSuccess) << err.str();
   EXPECT_EQ(drive.TakeReceivedFrames().size(), 6u);
+}
+
+// A stop asked for while record 2 is on its way: that record is finished and acknowledged, the
+// last is never sent, and the person is told at once and then how to go on, which works.
+TEST_F(FlashCommandTest, AStopFinishesTheRecordInProgressAndSaysHowToGoOn) {
+  std::vector<Bytes> received;
+  stopRequested = [&] {
+    for (Bytes& frame : drive.TakeReceivedFrames())
+      received.push_back(std::move(frame));
+    return std::ranges::find(received, kDataRecord) != received.end();
+  };
+  EXPECT_EQ(Flash({"--yes"}), kExitStopped);
+  EXPECT_EQ(received, (std::vector<Bytes>{kIdentityRead, kBootEntry, kVersionRecord, kDataRecord}));
+  const std::string text = err.str();
+  const size_t finishing = text.find("kv8ctl: finishing record 2 of 3, then stopping\n");
+  const size_t stopped = text.find(
+      "kv8ctl: stopped before record 3 of 3; the drive waits in its boot loader: flash again "
+      "with --boot-loader\n");
+  ASSERT_NE(finishing, std::string::npos) << text;
+  ASSERT_NE(stopped, std::string::npos) << text;
+  EXPECT_LT(finishing, stopped);
+  EXPECT_TRUE(drive.InBootLoader());
+
+  stopRequested = nullptr;
+  EXPECT_EQ(Flash({"--yes", "--boot-loader"}), kExitSuccess) << err.str();
+  EXPECT_FALSE(drive.InBootLoader());
+}
+
+// Before the boot entry a stop leaves the drive in its firmware, untouched.
+TEST_F(FlashCommandTest, AStopBeforeTheUploadSendsNothingButTheIdentityRead) {
+  stopRequested = [] { return true; };
+  EXPECT_EQ(Flash({"--yes"}), kExitStopped);
+  EXPECT_EQ(drive.TakeReceivedFrames(), (std::vector<Bytes>{kIdentityRead}));
+  EXPECT_NE(err.str().find("stopped before the upload: nothing was flashed"), std::string::npos)
+      << err.str();
+  EXPECT_FALSE(drive.InBootLoader());
 }
 
 // A record follows the previous one's '$': on the fast link after the frame gap, by default after

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -189,9 +190,10 @@ class JsonOutputTest : public ::testing::Test {
       arguments.push_back(word);
     }
     const platform::Duration stopAt = clock.Now() + platform::Milliseconds(1000);
+    const bool watch = std::ranges::find(arguments, "watch") != arguments.end();
     std::istringstream in;
-    return RunKv8ctl(arguments, system, clock, Audience{}, [&] { return clock.Now() >= stopAt; },
-                     {in, out, err});
+    return RunKv8ctl(arguments, system, clock, Audience{},
+                     [&] { return watch && clock.Now() >= stopAt; }, {in, out, err});
   }
 
   platform::VirtualClock clock;
@@ -309,7 +311,7 @@ TEST_F(JsonOutputTest, TheErrorObjectSaysWhereAndWhy) {
   EXPECT_EQ(Run("--json --node 300 identity"), kExitUsage);
   EXPECT_EQ(out.str(),
             "{\"event\":\"error\",\"port\":null,\"node\":null,\"exitCode\":2,\"message\":\"bad "
-            "--node '300': expected a number from 0 to 255\"}\n");
+            "--node '300': expected a number from 0 to 247\"}\n");
   EXPECT_EQ(Run("--port /dev/ttyKV8 --json scan --nodes 1"), kExitFailed);
   EXPECT_TRUE(
       out.str().ends_with(",\"node\":null,\"exitCode\":1,\"message\":\"no drive "
@@ -346,6 +348,31 @@ TEST_F(JsonOutputTest, DiffIgnoresOnlyTheSoftwareVersionWhenAsked) {
   EXPECT_NE(out.str().find("{\"event\":\"end\",\"differences\":1}\n{\"event\":\"error\""),
             std::string::npos)
       << out.str();
+}
+
+// A port that goes away during a watch (an adapter pulled): a gap at every interval while it is
+// gone, tried again until it comes back, and the samples go on; only the stop ends the watch.
+TEST_F(JsonOutputTest, WatchWaitsForALostPortAndGoesOn) {
+  clock.ScheduleAfter(platform::Milliseconds(150), [this] { line.Unplug(); });
+  clock.ScheduleAfter(platform::Milliseconds(350), [this] { line.Replug(); });
+  EXPECT_EQ(Run("--port /dev/ttyKV8 --json watch --interval 100"), kExitSuccess) << err.str();
+  const std::string text = out.str();
+  const size_t gone = text.find("\"error\":\"the port is gone\"");
+  ASSERT_NE(gone, std::string::npos) << text;
+  EXPECT_NE(text.find("{\"event\":\"sample\"", gone), std::string::npos) << text;
+  const size_t lost = err.str().find("/dev/ttyKV8 is gone; trying it again");
+  ASSERT_NE(lost, std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("kv8ctl: the port /dev/ttyKV8 is back\n", lost), std::string::npos)
+      << err.str();
+}
+
+// Nobody can read the samples any more: said, and the watch ends at once.
+TEST_F(JsonOutputTest, WatchEndsWhenStandardOutputFails) {
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(Run("--port /dev/ttyKV8 watch --interval 100"), kExitFailed);
+  EXPECT_NE(err.str().find("kv8ctl: writing to standard output failed; the watch ends\n"),
+            std::string::npos)
+      << err.str();
 }
 
 }  // namespace
