@@ -85,6 +85,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
     trendRecorder.StatusBlockRead(block);
   };
   motionCommands.MotionMarked = [this](trend::TrendEvent event) { trendRecorder.Mark(event); };
+  motionCommands.ControlWordChanged = [this] { operatingMode.ControlWordChanged(); };
+  operatingMode.TakeWaitingCommands = [this] {
+    loop.RunPendingEventsWhile(operation::MotionCommands::ChangesControlWord);
+  };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };
   navigation.WriteBitRowHeadings = [this] { encoderTest.WriteBitRowHeadings(); };
