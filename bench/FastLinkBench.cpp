@@ -2,9 +2,11 @@
 // in-process simulated drive (a pseudo-terminal has no wire time): how often the display is
 // refreshed (the tick's status reads and those between ticks, each a trend sample), and how long
 // a click waits until its frame reaches the drive. Clicks are posted at many phases of the tick
-// period and served as the tool thread's loop serves them: after the tick or read in progress.
-// A jog press is carried by the next tick's control-word write; "PC control" writes the mode
-// word from its own handler.
+// period and served as the tool thread's loop serves them: after the tick or read in progress,
+// or, on the fast link, a press or release that came during the tick's status read by that
+// tick's control-word write. By default a jog press or release is carried by the next tick's
+// control-word write, on the fast link by a write of its own at once; "PC control" writes the
+// mode word from its own handler.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -73,21 +75,29 @@ class Bench {
     return static_cast<double>(reads) / (Ms(kRefreshSpan) / 1000);
   }
 
-  // The time from a click at `phase` after a tick boundary until the first frame that starts
-  // with `frameStart` reached the drive.
-  double ClickLatencyMs(platform::Duration phase, const UiEvent& down, const UiEvent& up,
+  // The time from `click` at `phase` after a tick boundary until the first frame that starts
+  // with `frameStart` reached the drive; `before` has been served and carried first, `after`
+  // follows.
+  double ClickLatencyMs(platform::Duration phase, const std::optional<UiEvent>& before,
+                        const UiEvent& click, const UiEvent& after,
                         const std::vector<uint8_t>& frameStart) {
+    if (before) {
+      tool_.loop.Post(*before);
+      forms::RunTicks(tool_.loop, clock_, 2);
+    }
     const platform::Duration clickAt = tool_.loop.NextTickTime() + phase;
-    ServeUntil(clickAt);
+    // Posted at its time, as the GUI thread posts it, whatever the tool thread is doing.
+    clock_.Schedule(clickAt, [this, click] { tool_.loop.Post(click); });
+    clock_.AdvanceTo(clock_.Now());  // already due when a tick is
     frames_.clear();
-    tool_.loop.Post(down);
+    ServeUntil(clickAt);
     tool_.loop.RunPendingEvents();
     std::optional<platform::Duration> reached;
     while (!reached) {
-      reached = Reached(frameStart);
+      reached = Reached(frameStart, clickAt);
       if (!reached) Step(clickAt + platform::Milliseconds(2000));
     }
-    tool_.loop.Post(up);
+    tool_.loop.Post(after);
     forms::RunTicks(tool_.loop, clock_, 2);
     return Ms(*reached - clickAt);
   }
@@ -100,9 +110,10 @@ class Bench {
         : bytes(data.begin(), data.end()), at(time) {}
   };
 
-  std::optional<platform::Duration> Reached(const std::vector<uint8_t>& start) const {
+  std::optional<platform::Duration> Reached(const std::vector<uint8_t>& start,
+                                            platform::Duration since) const {
     for (const Frame& frame : frames_) {
-      if (frame.bytes.size() >= start.size() &&
+      if (frame.at >= since && frame.bytes.size() >= start.size() &&
           std::equal(start.begin(), start.end(), frame.bytes.begin())) {
         return frame.at;
       }
@@ -110,11 +121,11 @@ class Bench {
     return std::nullopt;
   }
 
-  // One turn of the tool thread's loop: a due tick, else an idle step, else the wait for the
-  // next tick (or `limit`).
+  // One turn of the tool thread's loop: the events waiting, else a due tick, else an idle step,
+  // else the wait for the next tick (or `limit`).
   void Step(platform::Duration limit) {
     forms::ToolLoop& loop = tool_.loop;
-    if (loop.RunDueTick()) return;
+    if (loop.RunPendingEvents() > 0 || loop.RunDueTick()) return;
     const platform::Duration before = clock_.Now();
     if (loop.RunIdleStep() && clock_.Now() > before) return;
     clock_.AdvanceTo(std::min(loop.NextTickTime(), std::max(limit, clock_.Now())));
@@ -149,13 +160,22 @@ Latency Percentiles(std::vector<double> samples) {
   return {at(0.5), at(0.95), samples.back()};
 }
 
-Latency Clicks(const Setup& setup, uint8_t modelCode, const UiEvent& down, const UiEvent& up,
-               const std::vector<uint8_t>& frameStart) {
-  Bench bench(setup, modelCode);
+struct Click {
+  const char* name;
+  uint8_t modelCode;
+  std::optional<UiEvent> before;  // served and carried before the click
+  UiEvent click;
+  UiEvent after;
+  std::vector<uint8_t> frameStart;  // the click's frame at the drive
+};
+
+Latency Clicks(const Setup& setup, const Click& click) {
+  Bench bench(setup, click.modelCode);
   std::vector<double> samples;
   for (int i = 0; i < kClickPhases; ++i) {
     const platform::Duration phase{i * 200'000 / kClickPhases};
-    samples.push_back(bench.ClickLatencyMs(phase, down, up, frameStart));
+    samples.push_back(
+        bench.ClickLatencyMs(phase, click.before, click.click, click.after, click.frameStart));
   }
   return Percentiles(samples);
 }
@@ -180,21 +200,30 @@ int main() {
     std::printf("  %-8u %-8s %7.1f Hz\n", setup.baudRate, ModeName(setup.fast), bench.RefreshHz());
   }
 
-  // Jog + pressed: the control word 0x0005 to register 42. PC control ticked: the mode word to
-  // register 41.
-  const std::vector<uint8_t> jogWrite = {0x01, 0x06, 0x00, 0x2A, 0x00, 0x05};
+  // The control word to register 42: 0x0005 with jog + pressed, 0x0004 with every button let
+  // go, 0x0000 with stop held. PC control ticked: the mode word to register 41.
+  const std::vector<uint8_t> jogPressed = {0x01, 0x06, 0x00, 0x2A, 0x00, 0x05};
+  const std::vector<uint8_t> released = {0x01, 0x06, 0x00, 0x2A, 0x00, 0x04};
+  const std::vector<uint8_t> stopHeld = {0x01, 0x06, 0x00, 0x2A, 0x00, 0x00};
   const std::vector<uint8_t> modeWrite = {0x01, 0x06, 0x00, 0x29};
+  const Click clicks[] = {
+      {"jog +", kModelJogging, std::nullopt, UiEvent::MouseDown("SpeedButton1"),
+       UiEvent::MouseUp("SpeedButton1"), jogPressed},
+      {"jog + release", kModelJogging, UiEvent::MouseDown("SpeedButton1"),
+       UiEvent::MouseUp("SpeedButton1"), UiEvent::MouseUp("SpeedButton1"), released},
+      {"stop press", kModelJogging, std::nullopt, UiEvent::MouseDown("SpeedButton4"),
+       UiEvent::MouseUp("SpeedButton4"), stopHeld},
+      {"PC control", kModelWithPcControl, std::nullopt, UiEvent::Check("CheckBox14", true),
+       UiEvent::Check("CheckBox14", false), modeWrite},
+  };
   std::printf("\nClick to its frame at the drive, %d phases of the tick period (ms)\n",
               kClickPhases);
-  std::printf("  %-8s %-8s %-12s %8s %8s %8s\n", "baud", "mode", "click", "p50", "p95", "max");
+  std::printf("  %-8s %-8s %-14s %8s %8s %8s\n", "baud", "mode", "click", "p50", "p95", "max");
   for (const Setup& setup : setups) {
-    const Latency jog = Clicks(setup, kModelJogging, UiEvent::MouseDown("SpeedButton1"),
-                               UiEvent::MouseUp("SpeedButton1"), jogWrite);
-    const Latency pc = Clicks(setup, kModelWithPcControl, UiEvent::Check("CheckBox14", true),
-                              UiEvent::Check("CheckBox14", false), modeWrite);
-    for (const auto& [name, latency] : {std::pair{"jog +", jog}, std::pair{"PC control", pc}}) {
-      std::printf("  %-8u %-8s %-12s %8.1f %8.1f %8.1f\n", setup.baudRate, ModeName(setup.fast),
-                  name, latency.p50, latency.p95, latency.max);
+    for (const Click& click : clicks) {
+      const Latency latency = Clicks(setup, click);
+      std::printf("  %-8u %-8s %-14s %8.1f %8.1f %8.1f\n", setup.baudRate, ModeName(setup.fast),
+                  click.name, latency.p50, latency.p95, latency.max);
     }
   }
   return 0;

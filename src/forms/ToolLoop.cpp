@@ -78,6 +78,24 @@ size_t ToolLoop::RunPendingEvents() {
   return count;
 }
 
+size_t ToolLoop::RunPendingEventsWhile(const std::function<bool(const UiEvent&)>& wanted) {
+  size_t count = 0;
+  while (true) {
+    std::optional<Item> item;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || queue_.empty()) break;
+      const auto* event = std::get_if<UiEvent>(&queue_.front());
+      if (event == nullptr || !wanted(*event)) break;
+      item = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    RunItem(*item);
+    ++count;
+  }
+  return count;
+}
+
 platform::Duration ToolLoop::NextTickTime() const {
   if (!lastTickStart_) return timerStart_ + interval_;
   const auto boundariesPassed = (*lastTickStart_ - timerStart_) / interval_;

@@ -57,6 +57,10 @@ class ToolLoop {
   // nothing: the program has ended.
   // Runs every queued event, also those posted meanwhile; returns how many ran.
   size_t RunPendingEvents();
+  // Runs the queued events from the front for which `wanted` holds, in order, up to the first
+  // that does not; returns how many ran. Lets a tick take commands that came while it was on the
+  // line, without reordering them.
+  size_t RunPendingEventsWhile(const std::function<bool(const UiEvent&)>& wanted);
   platform::Duration NextTickTime() const;
   bool TickDue() const { return clock_.Now() >= NextTickTime(); }
   // Runs one tick if one is due; returns whether it ran.

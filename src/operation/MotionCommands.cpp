@@ -1,5 +1,8 @@
 #include "operation/MotionCommands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "connection/VariantSetup.h"
 #include "drive/RegisterMap.h"
 #include "forms/Conversion.h"
@@ -72,8 +75,18 @@ MotionCommands::MotionCommands(forms::Application& application, link::Link& link
   forms::BindHandlers<MotionCommands>(application, *this, kBindings);
 }
 
-void MotionCommands::Marked(trend::TrendEvent event) {
-  if (MotionMarked) MotionMarked(event);
+void MotionCommands::Changed(uint32_t before) {
+  if (link_.transactions.ControlWord() != before && ControlWordChanged) ControlWordChanged();
+}
+
+bool MotionCommands::ChangesControlWord(const forms::UiEvent& event) {
+  using Kind = forms::UiEventKind;
+  constexpr std::string_view kButtons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton4",
+                                           "SpeedButton5", "SpeedButton6"};
+  if (event.kind != Kind::Click && event.kind != Kind::MouseDown && event.kind != Kind::MouseUp) {
+    return false;
+  }
+  return std::find(std::begin(kButtons), std::end(kButtons), event.control) != std::end(kButtons);
 }
 
 void MotionCommands::SetControlBit(uint16_t mask, bool set) {
@@ -158,56 +171,69 @@ void MotionCommands::EndAtClose() {
 }
 
 void MotionCommands::SpeedButton1MouseDown() {
+  const uint32_t before = link_.transactions.ControlWord();
   PressButton(control::kJogPlus);
   motion_.MaxPositionError = 0;
-  Marked(trend::TrendEvent::Jog);
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton1MouseUp() {
+  const uint32_t before = link_.transactions.ControlWord();
   ReleaseButton(control::kJogPlus);
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton2MouseDown() {
+  const uint32_t before = link_.transactions.ControlWord();
   PressButton(control::kJogMinus);
   motion_.MaxPositionError = 0;
-  Marked(trend::TrendEvent::Jog);
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton2MouseUp() {
+  const uint32_t before = link_.transactions.ControlWord();
   ReleaseButton(control::kJogMinus);
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton4MouseDown() {
+  const uint32_t before = link_.transactions.ControlWord();
   PressButton(control::kStopReleased);
   controls_.stopButton.SetGlyph(controls_.stopHeldPicture.Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
-  Marked(trend::TrendEvent::Stop);
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton4MouseUp() {
+  const uint32_t before = link_.transactions.ControlWord();
   ReleaseButton(control::kStopReleased);
   controls_.stopButton.SetGlyph(controls_.stopReleasedPicture.Glyph());
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton6MouseDown() {
+  const uint32_t before = link_.transactions.ControlWord();
   PressButton(control::kAlarmReset);
   controls_.alarmResetButton.SetCaption(std::string(kAlarmResetHeld));
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton6MouseUp() {
+  const uint32_t before = link_.transactions.ControlWord();
   ReleaseButton(control::kAlarmReset);
   controls_.alarmResetButton.SetCaption(std::string(kAlarmResetReleased));
+  Changed(before);
 }
 
 void MotionCommands::SpeedButton3Click() {
   // Refused without a message while the drive reports an alarm; a pending request is withdrawn.
   motion_.StartRequest = (link_.transactions.StatusWord() & drive::status::kAlarm) == 0;
   motion_.MaxPositionError = 0;
-  if (motion_.StartRequest) Marked(trend::TrendEvent::Start);
 }
 
 void MotionCommands::SpeedButton5Click() {
+  const uint32_t before = link_.transactions.ControlWord();
   forms::Control& button = controls_.emergencyButton;
   const bool on = (link_.transactions.ControlWord() & control::kEmergencyOn) == 0;
   SetControlBit(control::kEmergencyOn, on);
@@ -215,7 +241,7 @@ void MotionCommands::SpeedButton5Click() {
   button.SetGlyph((on ? controls_.emergencyOnPicture : controls_.emergencyOffPicture).Glyph());
   motion_.StartRequest = false;
   motion_.StepRunning = false;
-  if (on) Marked(trend::TrendEvent::Emergency);
+  Changed(before);
 }
 
 void MotionCommands::Edit4KeyPress(char& key) {

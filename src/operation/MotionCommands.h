@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "forms/Application.h"
+#include "forms/UiEvent.h"
 #include "link/Link.h"
 #include "operation/MotionState.h"
 #include "operation/PressLatch.h"
 #include "parameters/ParameterPanel.h"
-#include "trend/TrendHistory.h"
 
 namespace kv8::operation {
 
@@ -34,7 +34,9 @@ struct MotionControls {
 
 // The command group GroupBox3 of the operating panel. Most commands only change a bit of the
 // control-word image, which the next operating tick sends; the target (Enter in Edit4) and the
-// mode word (PC control) are written at once, the start pulse by the next tick.
+// mode word (PC control) are written at once, the start pulse by the next tick. A press or
+// release of a hold-to-run button and the emergency click that change the image also tell
+// ControlWordChanged, through which the fast link writes them at once.
 // Binds its own handlers when built.
 class MotionCommands {
  public:
@@ -76,11 +78,16 @@ class MotionCommands {
   // "Controllo da PC"; also runs when connect or disconnect clears a ticked box.
   void CheckBox14Click();
 
-  // Bound by the trend: a jog, start, stop or emergency the technician gave, as it is given.
-  std::function<void(trend::TrendEvent)> MotionMarked;
+  // Bound by the operating panel: a press or release of a hold-to-run button, or the emergency
+  // click, has just changed the control-word image.
+  std::function<void()> ControlWordChanged;
+  // The user events that may call ControlWordChanged: the hold-to-run buttons' presses,
+  // releases and clicks, and the emergency click.
+  static bool ChangesControlWord(const forms::UiEvent& event);
 
  private:
-  void Marked(trend::TrendEvent event);
+  // Calls ControlWordChanged when the image is no longer `before`.
+  void Changed(uint32_t before);
   void SetControlBit(uint16_t mask, bool set);
   // The hold-to-run buttons' bits, at the level of a pressed or a released button.
   void PressButton(uint16_t mask);

@@ -61,6 +61,11 @@ void OperatingMode::OperatingModeCycle() {
   link::RegisterTransactions& transactions = link_.transactions;
   if (transactions.LinkBusy() == 0 && !poll_.FirmwareTransferActive) {
     ReadStatusBlock();
+    if (link_.pace.Fast() && TakeWaitingCommands) {
+      tickWriteDue_ = true;
+      TakeWaitingCommands();
+      tickWriteDue_ = false;
+    }
     // Made whether or not the read succeeded; its failure is not reported.
     transactions.WriteControlWord();
   }
@@ -131,11 +136,17 @@ bool OperatingMode::LineFreeBetweenTicks() const {
   const link::RegisterTransactions& transactions = link_.transactions;
   const link::PortRecord& record = link_.driver.CurrentRecord();
   // A pending test-mode handover, a drive to identify again or a late reply to wait out belong
-  // to the tick: a read now would do them first and run into the tick.
+  // to the tick: an exchange now would do them first and run into the tick.
   return controls_.panel.Enabled() && transactions.Connected() != 0 && record.open != 0 &&
          record.lost == 0 && transactions.LinkBusy() == 0 && !poll_.FirmwareTransferActive &&
          !poll_.DriveTestMode && !transactions.DriveReturnPending() &&
          !transactions.LateReplyAwaited();
+}
+
+void OperatingMode::ControlWordChanged() {
+  // Otherwise the tick's own write carries it, as on the default link.
+  if (!link_.pace.Fast() || tickWriteDue_ || !LineFreeBetweenTicks()) return;
+  link_.transactions.WriteControlWord();
 }
 
 platform::Duration OperatingMode::ReadBetweenTicks(platform::Duration nextTick) {

@@ -56,6 +56,15 @@ class OperatingMode {
   // tick due at `nextTick`. The logic keeps the tick's status. Returns when to be asked again:
   // its own end after a read; otherwise when the 20 ms between status reads are over, or the tick.
   platform::Duration ReadBetweenTicks(platform::Duration nextTick);
+  // Fast link: a press or release changed the control-word image, and one write carries it to
+  // the drive now, when the panel is shown and the line is free for it. During the tick it waits
+  // for the tick's own write, which follows at once.
+  void ControlWordChanged();
+
+  // Bound by the tool, called on the fast link between the tick's status read and its
+  // control-word write: runs the presses and releases that came while the read was on the line,
+  // so that this write carries them.
+  std::function<void()> TakeWaitingCommands;
 
   // Bound by the trend: every status-block read, its block only when it succeeded.
   std::function<void(const std::optional<drive::StatusBlock>&)> StatusBlockRead;
@@ -64,7 +73,7 @@ class OperatingMode {
   void ShowSaturation();
   void BlinkLamps();
   void ReadStatusBlock();
-  // Whether the line is free for a read of the display's own, with no duty of the tick's waiting.
+  // Whether the line is free between ticks, with no duty of the tick's waiting.
   bool LineFreeBetweenTicks() const;
   void ShowResetGlyph();
   void ShowLamps();
@@ -79,6 +88,8 @@ class OperatingMode {
   Measurements measurements_;
   // When the last status-block read began, the tick's or one between ticks.
   std::optional<platform::Duration> lastStatusReadStart_;
+  // Within the tick, from its status read until its control-word write.
+  bool tickWriteDue_ = false;
 };
 
 }  // namespace kv8::operation

@@ -99,6 +99,10 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
   parameterPanel.StatusBlockRead = [this](const std::optional<drive::StatusBlock>& block) {
     trendRecorder.StatusBlockRead(block);
   };
+  motionCommands.ControlWordChanged = [this] { operatingMode.ControlWordChanged(); };
+  operatingMode.TakeWaitingCommands = [this] {
+    loop.RunPendingEventsWhile(operation::MotionCommands::ChangesControlWord);
+  };
   pollCycle.TestModeSwitched = [this] { encoderTest.ShowOpenLoopStopped(); };
   link.transactions.DriveCameBack = [this] { DriveCameBack(); };
   // The open loop ends as its panel is left or entered again; leaving for a panel with a

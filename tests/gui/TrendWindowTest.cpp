@@ -56,6 +56,27 @@ class TrendWindowTest : public ToolFixture {
   QTemporaryDir folder;
 };
 
+TEST_F(TrendWindowTest, AClosedWindowDrawsNothingAndShowsTheWholeHistoryWhenOpened) {
+  QWidget* window = frontend->Window("Form3");
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(Plot(), nullptr);
+  int replots = 0;
+  QObject::connect(&Plot()->Plot(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
+  AddSamples(0, 400);
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 400; }));
+  QTest::qWait(300);  // a replot asked for would have been made by now
+  const int closedReplots = replots;
+  AddSamples(400, 40);
+  ASSERT_TRUE(WaitFor([&] { return Plot()->History().Size() == 440; }));
+  QTest::qWait(300);
+  EXPECT_EQ(replots, closedReplots);
+
+  tool.loop.Post(forms::UiEvent::Click("Button301"));
+  ASSERT_TRUE(WaitFor([&] { return window->isVisible() && replots > 0; }));
+  EXPECT_EQ(Plot()->Plot().graph(0)->data()->size(), 440);
+  EXPECT_DOUBLE_EQ(Plot()->Plot().xAxis->range().upper, 0.025 * 439);
+}
+
 TEST_F(TrendWindowTest, OpensShowsTheSamplesReadsACursorExportsAndCloses) {
   QWidget* window = frontend->Window("Form3");
   ASSERT_NE(window, nullptr);

@@ -336,7 +336,21 @@ void TrendPlot::FollowNewest() {
 }
 
 void TrendPlot::RequestReplot() {
+  // The history reaches the plot every tick whether or not its window is open; drawing it for
+  // no one would cost the window's thread more than everything else it does while polling.
+  if (!isVisible()) {
+    replotWhenShown_ = true;
+    return;
+  }
   plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendPlot::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (replotWhenShown_) {
+    replotWhenShown_ = false;
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+  }
 }
 
 void TrendPlot::ShowReadOut() {

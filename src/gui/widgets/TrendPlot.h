@@ -19,6 +19,7 @@ class QCPGraph;
 class QCPItemStraightLine;
 class QCPItemText;
 class QMouseEvent;
+class QShowEvent;
 
 namespace kv8::gui {
 
@@ -63,6 +64,9 @@ class TrendPlot : public QWidget {
   // The user moved the view away from the chosen span (or back: `following`).
   void ViewMoved(double from, double to, bool following);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Rebuild();
   void NameGraphs();
@@ -92,6 +96,8 @@ class TrendPlot : public QWidget {
   bool userView_ = false;  // zoomed or panned by the user
   bool settingRange_ = false;
   bool replotQueued_ = false;
+  // A replot asked for while the plot was not on screen, made when it shows.
+  bool replotWhenShown_ = false;
   std::optional<double> cursors_[2];
   QCPItemStraightLine* cursorLines_[2] = {nullptr, nullptr};
   QPoint pressedAt_;

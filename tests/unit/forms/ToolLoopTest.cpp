@@ -77,6 +77,26 @@ TEST_F(ToolLoopTest, QueuedEventsRunInOrderBeforeADueTick) {
   EXPECT_EQ(log, (std::vector<std::string>{"click@300", "task", "click@300", "tick@300"}));
 }
 
+TEST_F(ToolLoopTest, EventsTakenFromTheFrontStopAtTheFirstUnwantedOneAndKeepTheOrder) {
+  Control& other = app.MainForm().Declare("Button2", ControlKind::Button, "");
+  other.handlers.onClick = [this] { log.push_back("other"); };
+  loop.Post(UiEvent::Click("Button1"));
+  loop.Post(UiEvent::Click("Button1"));
+  loop.Post([this] { log.push_back("task"); });
+  loop.Post(UiEvent::Click("Button1"));
+  loop.Post(UiEvent::Click("Button2"));
+  const auto button1 = [](const UiEvent& event) { return event.control == "Button1"; };
+  // A task is no event: it ends the run like an unwanted event.
+  EXPECT_EQ(loop.RunPendingEventsWhile(button1), 2u);
+  EXPECT_EQ(log, (std::vector<std::string>{"click@0", "click@0"}));
+  EXPECT_EQ(loop.RunPendingEventsWhile(button1), 0u);
+  EXPECT_EQ(loop.RunPendingEvents(), 3u);
+  EXPECT_EQ(log, (std::vector<std::string>{"click@0", "click@0", "task", "click@0", "other"}));
+  loop.Post(UiEvent::Click("Button1"));
+  loop.Stop();
+  EXPECT_EQ(loop.RunPendingEventsWhile(button1), 0u);
+}
+
 TEST_F(ToolLoopTest, AFailingTickOrEventIsShownAndTheLoopGoesOn) {
   loop.SetTickHandler([] { throw std::runtime_error("tick failed"); });
   loop.Post(UiEvent::Click("NoSuchButton"));
