@@ -19,7 +19,7 @@ namespace {
 constexpr uint8_t kOneStopBit = 0;
 constexpr uint8_t kTwoStopBits = 2;
 
-const forms::HandlerBinding<Connection> kBindings[] = {
+const forms::HandlerBinding<Connection> kConnectionBindings[] = {
     {"Button1", forms::kClick, &Connection::Button1Click},
     {"Button3", forms::kClick, &Connection::Button3Click},
     {"ComboBox1", forms::kChange, &Connection::ComboBox1Change},
@@ -63,7 +63,7 @@ Connection::Connection(forms::Application& application, link::Link& link, Connec
       link_(link),
       state_(state),
       language_(language) {
-  forms::BindHandlers<Connection>(application, *this, kBindings);
+  forms::BindHandlers<Connection>(application, *this, kConnectionBindings);
 }
 
 void Connection::CheckBox17Click() {

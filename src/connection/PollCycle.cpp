@@ -8,7 +8,7 @@
 namespace kv8::connection {
 namespace {
 
-const forms::HandlerBinding<PollCycle> kBindings[] = {
+const forms::HandlerBinding<PollCycle> kPollCycleBindings[] = {
     {"SpeedButton10", forms::kClick, &PollCycle::SpeedButton10Click},
 };
 
@@ -37,7 +37,7 @@ PollCycle::PollCycle(forms::Application& application, link::Link& link,
       link_(link),
       connection_(connection),
       state_(state) {
-  forms::BindHandlers<PollCycle>(application, *this, kBindings);
+  forms::BindHandlers<PollCycle>(application, *this, kPollCycleBindings);
 }
 
 void PollCycle::Timer_200msTimer() {

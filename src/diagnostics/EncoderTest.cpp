@@ -19,7 +19,7 @@ namespace {
 
 namespace mode = drive::mode;
 
-const forms::HandlerBinding<EncoderTest> kBindings[] = {
+const forms::HandlerBinding<EncoderTest> kEncoderTestBindings[] = {
     {"Edit21", &EncoderTest::Edit21KeyPress},
     {"SpeedButton13", forms::kClick, &EncoderTest::SpeedButton13Click},
     {"SpeedButton11", forms::kClick, &EncoderTest::SpeedButton11Click},
@@ -113,7 +113,7 @@ EncoderTest::EncoderTest(forms::Application& application, link::Link& link,
       poll_(poll),
       state_(state),
       messages_(messages) {
-  forms::BindHandlers<EncoderTest>(application, *this, kBindings);
+  forms::BindHandlers<EncoderTest>(application, *this, kEncoderTestBindings);
 }
 
 void EncoderTest::PanelEntered() {

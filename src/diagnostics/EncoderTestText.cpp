@@ -6,7 +6,7 @@
 namespace kv8::diagnostics {
 namespace {
 
-constexpr int kSensorCount = 24;
+constexpr int kSensorBits = 24;
 constexpr int kBitsPerRow = 12;
 
 // Every text here is a few dozen characters at most.
@@ -32,7 +32,7 @@ std::string ErrorBitsText(uint32_t errorBits) {
 
 int ProblemSensor(uint32_t errorBits) {
   int sensor = 0;
-  for (int k = 1; k <= kSensorCount; ++k) {
+  for (int k = 1; k <= kSensorBits; ++k) {
     if ((errorBits >> (k - 1) & 1u) != 0) sensor = k;
   }
   return sensor;

@@ -9,7 +9,7 @@ namespace {
 
 using forms::kClick;
 
-const forms::HandlerBinding<MessageMonitor> kBindings[] = {
+const forms::HandlerBinding<MessageMonitor> kMessageMonitorBindings[] = {
     {"Form2.SpeedButton1", kClick, &MessageMonitor::SpeedButton1Click},
     {"Form2.SpeedButton9", kClick, &MessageMonitor::SpeedButton9Click},
     {"Form2.SpeedButton22", kClick, &MessageMonitor::SpeedButton22Click},
@@ -50,7 +50,7 @@ MessageMonitor::MessageMonitor(forms::Application& application, link::Link& link
       state_(state),
       controls_(LogWindowControls::Find(application)),
       file_(stdioFiles_) {
-  forms::BindHandlers<MessageMonitor>(application, *this, kBindings);
+  forms::BindHandlers<MessageMonitor>(application, *this, kMessageMonitorBindings);
 }
 
 void MessageMonitor::MonitorFrame(int direction) {

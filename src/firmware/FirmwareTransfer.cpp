@@ -17,7 +17,7 @@ using drive::ImageVerdict;
 using forms::kClick;
 using language::LanguageMessages;
 
-const forms::HandlerBinding<FirmwareTransfer> kBindings[] = {
+const forms::HandlerBinding<FirmwareTransfer> kFirmwareTransferBindings[] = {
     {"Button4", kClick, &FirmwareTransfer::Button4Click},
     {"Button5", kClick, &FirmwareTransfer::Button5Click},
     {"Button6", kClick, &FirmwareTransfer::Button6Click},
@@ -72,7 +72,7 @@ FirmwareTransfer::FirmwareTransfer(forms::Application& application, link::Link& 
       language_(language),
       state_(state),
       bootEntryWord_(bootEntryWord) {
-  forms::BindHandlers<FirmwareTransfer>(application, *this, kBindings);
+  forms::BindHandlers<FirmwareTransfer>(application, *this, kFirmwareTransferBindings);
 }
 
 void FirmwareTransfer::Button4Click() {

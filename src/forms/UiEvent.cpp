@@ -14,7 +14,7 @@ UiEvent Make(UiEventKind kind, std::string control, std::string text = {}) {
   return event;
 }
 
-constexpr std::array<std::pair<UiEventKind, std::string_view>, 17> kKindNames{{
+constexpr std::array<std::pair<UiEventKind, std::string_view>, 17> kEventKindNames{{
     {UiEventKind::Click, "click"},
     {UiEventKind::MouseDown, "press"},
     {UiEventKind::MouseUp, "release"},
@@ -117,7 +117,7 @@ UiEvent UiEvent::FileWritten(std::string control, std::string path, bool written
 }
 
 std::string_view UiEventKindName(UiEventKind kind) {
-  for (const auto& [value, name] : kKindNames) {
+  for (const auto& [value, name] : kEventKindNames) {
     if (value == kind) return name;
   }
   return "?";

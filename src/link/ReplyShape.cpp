@@ -7,11 +7,6 @@
 namespace kv8::link {
 namespace {
 
-constexpr uint32_t kRequestBytes = 8;
-constexpr uint32_t kReplyHeaderBytes = 3;  // address, function, byte count
-constexpr uint32_t kCrcBytes = 2;
-constexpr uint8_t kExceptionBit = 0x80;
-
 // What a reply of the expected length must repeat of its request, by function code: a read
 // states the byte count of the registers asked; a write echo repeats the register and the value
 // written (FC 06), or the first register and the quantity (FC 16).

@@ -7,6 +7,12 @@
 
 namespace kv8::link {
 
+// Sizes and marks of the RTU frames that the framing and the judging of replies share.
+inline constexpr uint32_t kRequestBytes = 8;
+inline constexpr uint32_t kReplyHeaderBytes = 3;  // address, function, byte count
+inline constexpr uint32_t kCrcBytes = 2;
+inline constexpr uint8_t kExceptionBit = 0x80;
+
 // What a reply whose CRC is good is to the request it follows: its answer, an exception reply of
 // that function, or something else (another function code, a read's byte count or a write echo's
 // register, value or quantity that does not match the request).

@@ -8,10 +8,7 @@
 namespace kv8::link {
 namespace {
 
-constexpr uint32_t kRequestBytes = 8;
 constexpr uint32_t kMultipleHeaderBytes = 7;  // address, function, first (2), count (2), bytes
-constexpr uint32_t kReplyHeaderBytes = 3;     // address, function, byte count
-constexpr uint32_t kCrcBytes = 2;
 // Address, function code and CRC: nothing shorter can be judged by its CRC.
 constexpr uint32_t kShortestReplyBytes = 4;
 
@@ -21,8 +18,6 @@ uint8_t HighByte(int32_t value) {
 uint8_t LowByte(int32_t value) {
   return static_cast<uint8_t>(value);
 }
-
-constexpr uint8_t kExceptionBit = 0x80;
 
 constexpr uint32_t kExceptionBytes = 5;
 

@@ -18,7 +18,7 @@ using forms::kClick;
 using forms::kMouseDown;
 using forms::kMouseUp;
 
-const forms::HandlerBinding<MotionCommands> kBindings[] = {
+const forms::HandlerBinding<MotionCommands> kMotionCommandsBindings[] = {
     {"SpeedButton1", kMouseDown, &MotionCommands::SpeedButton1MouseDown},
     {"SpeedButton1", kMouseUp, &MotionCommands::SpeedButton1MouseUp},
     {"SpeedButton2", kMouseDown, &MotionCommands::SpeedButton2MouseDown},
@@ -72,7 +72,7 @@ MotionCommands::MotionCommands(forms::Application& application, link::Link& link
       link_(link),
       motion_(motion),
       parameters_(parameters) {
-  forms::BindHandlers<MotionCommands>(application, *this, kBindings);
+  forms::BindHandlers<MotionCommands>(application, *this, kMotionCommandsBindings);
 }
 
 void MotionCommands::Changed(uint32_t before) {

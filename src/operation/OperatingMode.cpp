@@ -20,7 +20,7 @@ bool IsSet(uint32_t word, uint16_t mask) {
   return (word & mask) != 0;
 }
 
-const forms::HandlerBinding<OperatingMode> kBindings[] = {
+const forms::HandlerBinding<OperatingMode> kOperatingModeBindings[] = {
     {"Edit2", &OperatingMode::Edit2KeyPress},
 };
 
@@ -49,7 +49,7 @@ OperatingMode::OperatingMode(forms::Application& application, link::Link& link,
       parts_(parts),
       state_(state),
       measurements_(application, language, state, motion) {
-  forms::BindHandlers<OperatingMode>(application, *this, kBindings);
+  forms::BindHandlers<OperatingMode>(application, *this, kOperatingModeBindings);
 }
 
 void OperatingMode::OperatingModeCycle() {

@@ -23,7 +23,7 @@ constexpr int32_t kFirstStep = 1;
 constexpr int32_t kLastStep = static_cast<int32_t>(kProgramFileSteps);
 constexpr int64_t kTicksPerSecond = 5;
 
-const forms::HandlerBinding<PositionProgram> kBindings[] = {
+const forms::HandlerBinding<PositionProgram> kPositionProgramBindings[] = {
     {"CheckBox6", kClick, &PositionProgram::CheckBox6Click},
     {"CheckBox11", kClick, &PositionProgram::CheckBox11Click},
     {"Button2", kClick, &PositionProgram::Button2Click},
@@ -88,7 +88,7 @@ PositionProgram::PositionProgram(forms::Application& application, link::Link& li
 }
 
 void PositionProgram::Bind(forms::Application& application) {
-  forms::BindHandlers<PositionProgram>(application, *this, kBindings);
+  forms::BindHandlers<PositionProgram>(application, *this, kPositionProgramBindings);
   for (int32_t step = kFirstStep; step <= kLastStep; ++step) {
     ProgramStepControls& row = Row(step);
     row.enableBox.handlers.onClick = [this, step] { StepBoxClick(step); };

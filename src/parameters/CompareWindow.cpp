@@ -11,7 +11,7 @@
 namespace kv8::parameters {
 namespace {
 
-const forms::HandlerBinding<CompareWindow> kBindings[] = {
+const forms::HandlerBinding<CompareWindow> kCompareWindowBindings[] = {
     {"Form4.Button1", forms::kClick, &CompareWindow::Button1Click},
     {"Form4.CheckBox1", forms::kClick, &CompareWindow::CheckBox1Click},
     {"Form4.CheckBox2", forms::kClick, &CompareWindow::CheckBox2Click},
@@ -48,7 +48,7 @@ CompareWindow::CompareWindow(forms::Application& application, link::Link& link,
       link_(link),
       panel_(panel),
       language_(language) {
-  forms::BindHandlers<CompareWindow>(application, *this, kBindings);
+  forms::BindHandlers<CompareWindow>(application, *this, kCompareWindowBindings);
   controls_.writeButton.SetEnabled(false);
 }
 

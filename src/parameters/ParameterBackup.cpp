@@ -9,12 +9,12 @@
 namespace kv8::parameters {
 namespace {
 
-const forms::HandlerBinding<ParameterBackup> kBindings[] = {
+const forms::HandlerBinding<ParameterBackup> kParameterBackupBindings[] = {
     {"Button303", forms::kClick, &ParameterBackup::Button303Click},
     {"Button304", forms::kClick, &ParameterBackup::Button304Click},
 };
 
-backup::TextLanguage TextLanguageOf(const language::Language& language) {
+backup::TextLanguage BackupTextLanguage(const language::Language& language) {
   return language.UiLanguage == language::kEnglish ? backup::TextLanguage::English
                                                    : backup::TextLanguage::Italian;
 }
@@ -41,7 +41,7 @@ ParameterBackup::ParameterBackup(forms::Application& application, link::Link& li
       panel_(panel),
       compareWindow_(compareWindow),
       language_(language) {
-  forms::BindHandlers<ParameterBackup>(application, *this, kBindings);
+  forms::BindHandlers<ParameterBackup>(application, *this, kParameterBackupBindings);
 }
 
 void ParameterBackup::Button303Click() {
@@ -84,7 +84,8 @@ std::optional<backup::DriveSet> ParameterBackup::ReadDrive() {
 
 void ParameterBackup::Save(const std::string& path, const backup::ParameterFile& file,
                            const std::string& modelName) {
-  const bool saved = backup::SaveParameterFile(path, file, TextLanguageOf(language_), modelName);
+  const bool saved =
+      backup::SaveParameterFile(path, file, BackupTextLanguage(language_), modelName);
   Tell(saved ? &language::LanguageMessages::MsgBackupSaved
              : &language::LanguageMessages::MsgBackupNotSaved,
        path);
@@ -121,7 +122,7 @@ void ParameterBackup::TellFileProblem(backup::FileProblem problem) {
 void ParameterBackup::ShowOutcome() {
   std::string text;
   if (problem_) {
-    text = backup::FileProblemText(*problem_, TextLanguageOf(language_));
+    text = backup::FileProblemText(*problem_, BackupTextLanguage(language_));
   } else if (message_ != nullptr) {
     text = language_.messages.*message_;
     if (!detail_.empty()) text += " " + detail_;

@@ -18,7 +18,7 @@ namespace {
 namespace holding = drive::holding;
 namespace input = drive::input;
 
-const forms::HandlerBinding<ParameterPanel> kBindings[] = {
+const forms::HandlerBinding<ParameterPanel> kParameterPanelBindings[] = {
     {"ComboBox8", forms::kClick, &ParameterPanel::ComboBox8Click},
     {"SpeedButton8", forms::kClick, &ParameterPanel::SpeedButton8Click},
     {"SpeedButton37", forms::kClick, &ParameterPanel::SpeedButton37Click},
@@ -42,7 +42,7 @@ ParameterPanel::ParameterPanel(forms::Application& application, link::Link& link
 }
 
 void ParameterPanel::Bind(forms::Application& application) {
-  forms::BindHandlers<ParameterPanel>(application, *this, kBindings);
+  forms::BindHandlers<ParameterPanel>(application, *this, kParameterPanelBindings);
   // Every parameter's entry edit, from the panel's table of controls.
   for (const ParameterControls& row : controls_.rows) {
     if (!row.Typed()) continue;

@@ -11,7 +11,7 @@ constexpr double kMotorTimeConstantS = 0.15;
 // Below this speed a coasting motor counts as stopped.
 constexpr double kStandstillPulsesPerS = 1.0;
 
-double Sign(double x) {
+double SignOf(double x) {
   return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
 }
 
@@ -80,10 +80,10 @@ void MotionModel::StepProfile(double dt, const MotionSettings& settings) {
     // v²/2a + v·dt/2 is the distance a ramp in steps of a·dt needs to stop from v.
     const double half = decel * dt / 2;
     const double stoppable = std::sqrt(half * half + 2 * decel * std::abs(distance)) - half;
-    desired = Sign(distance) * std::min(speed_, stoppable);
+    desired = SignOf(distance) * std::min(speed_, stoppable);
   }
   const bool speedingUp = std::abs(desired) > std::abs(setPointVelocity_) &&
-                          Sign(desired) * Sign(setPointVelocity_) >= 0;
+                          SignOf(desired) * SignOf(setPointVelocity_) >= 0;
   const double rate = (speedingUp ? accel : decel) * dt;
   setPointVelocity_ += std::clamp(desired - setPointVelocity_, -rate, rate);
   setPoint_ += setPointVelocity_ * dt;
@@ -91,7 +91,7 @@ void MotionModel::StepProfile(double dt, const MotionSettings& settings) {
   const double slow = 4 * decel * dt;
   if (mode_ == Mode::Positioning) {
     const double left = target_ - setPoint_;
-    const bool crossed = Sign(left) != Sign(distance) || std::abs(left) < 1e-6;
+    const bool crossed = SignOf(left) != SignOf(distance) || std::abs(left) < 1e-6;
     if (crossed && std::abs(setPointVelocity_) <= slow + 1e-9) {
       setPoint_ = target_;
       setPointVelocity_ = 0;

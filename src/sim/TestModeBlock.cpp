@@ -3,7 +3,7 @@
 namespace kv8::sim {
 namespace {
 
-void PutWide(std::array<uint16_t, input::kCount>& registers, uint16_t reg, uint32_t value) {
+void PutTestWide(std::array<uint16_t, input::kCount>& registers, uint16_t reg, uint32_t value) {
   registers[reg] = static_cast<uint16_t>(value >> 16);
   registers[reg + 1] = static_cast<uint16_t>(value);
 }
@@ -44,10 +44,10 @@ std::array<uint16_t, input::kCount> TestModeBlock::Registers(uint32_t absoluteCo
   const uint32_t sensors = SensorBits(turns);
 
   std::array<uint16_t, input::kCount> registers{};
-  PutWide(registers, test::kAbsoluteCount, absolute);
-  PutWide(registers, test::kIncrementalCount, incrementalCount & kCountMask);
-  PutWide(registers, test::kSingleTurnCount, singleTurn);
-  PutWide(registers, test::kMultiTurnCount, sensors);
+  PutTestWide(registers, test::kAbsoluteCount, absolute);
+  PutTestWide(registers, test::kIncrementalCount, incrementalCount & kCountMask);
+  PutTestWide(registers, test::kSingleTurnCount, singleTurn);
+  PutTestWide(registers, test::kMultiTurnCount, sensors);
   registers[test::kSingleTurnSyncCount] =
       static_cast<uint16_t>((singleTurn + kSyncOffsetSteps) & 0x0FFF);
   registers[test::kTurnCount] = turns;
@@ -70,7 +70,7 @@ std::array<uint16_t, input::kCount> TestModeBlock::Registers(uint32_t absoluteCo
     registers[test::kBlockData + 3 - pair] =
         static_cast<uint16_t>(blockBytes[2 * pair] | (blockBytes[2 * pair + 1] << 8));
   }
-  PutWide(registers, test::kErrorBits, errorBits_);
+  PutTestWide(registers, test::kErrorBits, errorBits_);
   return registers;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr TrendEvent kLastEvent = TrendEvent::Other;
 
-void AppendNumber(std::string& row, double value) {
+void AppendRowNumber(std::string& row, double value) {
   row += ' ';
   row += NumberText(value);
 }
@@ -42,17 +42,17 @@ std::string NumberText(double value) {
 
 std::string SampleRow(const TrendHistory& history, size_t index) {
   std::string row(history.IsGap(index) ? "g" : "s");
-  AppendNumber(row, history.TimeAt(index));
+  AppendRowNumber(row, history.TimeAt(index));
   if (history.IsGap(index)) return row;
   for (size_t series = 0; series < history.Series().size(); ++series)
-    AppendNumber(row, history.ValueAt(index, series));
+    AppendRowNumber(row, history.ValueAt(index, series));
   return row;
 }
 
 std::string MarkRow(const TrendMark& mark) {
   std::string row("m");
-  AppendNumber(row, mark.seconds);
-  AppendNumber(row, static_cast<double>(mark.event));
+  AppendRowNumber(row, mark.seconds);
+  AppendRowNumber(row, static_cast<double>(mark.event));
   if (mark.label.empty()) return row;
   row += '\t';
   // A row is one line, its label one field.

@@ -29,7 +29,7 @@ struct Navigation::Step {
 
 namespace {
 
-const forms::HandlerBinding<Navigation> kBindings[] = {
+const forms::HandlerBinding<Navigation> kNavigationBindings[] = {
     {"CategoryPanel1", forms::kExpand, &Navigation::CategoryPanel1Expand},
     {"CategoryPanel2", forms::kExpand, &Navigation::CategoryPanel2Expand},
     {"CategoryPanel3", forms::kExpand, &Navigation::CategoryPanel3Expand},
@@ -80,7 +80,7 @@ Navigation::Navigation(forms::Application& application, diagnostics::MonitorStat
       monitor_(monitor),
       connection_(connection),
       poll_(poll) {
-  forms::BindHandlers<Navigation>(application, *this, kBindings);
+  forms::BindHandlers<Navigation>(application, *this, kNavigationBindings);
 }
 
 void Navigation::Navigate(const Step& step) {

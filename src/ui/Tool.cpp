@@ -11,7 +11,7 @@
 namespace kv8::ui {
 namespace {
 
-const forms::HandlerBinding<Tool> kBindings[] = {
+const forms::HandlerBinding<Tool> kToolBindings[] = {
     {"Image22", forms::kClick, &Tool::Image22Click},
     {"Image23", forms::kClick, &Tool::Image23Click},
     {"Form1", forms::kClose, &Tool::FormClose},
@@ -64,7 +64,7 @@ Tool::Tool(ToolPlatform toolPlatform, ToolSettings toolSettings)
       monitor(application, link, language, monitorState),
       encoderTest(application, link, pollState, encoderTestState, language.messages),
       loop(application, platform.clock) {
-  forms::BindHandlers<Tool>(application, *this, kBindings);
+  forms::BindHandlers<Tool>(application, *this, kToolBindings);
 
   // The hooks between the parts: a lower part calls up only through these.
   connection.ReadParameters = [this] { parameterPanel.ReadParameters(); };

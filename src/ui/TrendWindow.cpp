@@ -16,7 +16,7 @@ namespace {
 using forms::kChange;
 using forms::kClick;
 
-const forms::HandlerBinding<TrendWindow> kBindings[] = {
+const forms::HandlerBinding<TrendWindow> kTrendWindowBindings[] = {
     {"Button301", kClick, &TrendWindow::Button301Click},
     {"Button302", kClick, &TrendWindow::Button302Click},
     {"Form3.CheckBox1", kClick, &TrendWindow::SeriesBoxClick},
@@ -84,7 +84,7 @@ TrendWindow::TrendWindow(forms::Application& application, trend::TrendHistory& h
       history_(history),
       language_(language),
       publisher_(history, controls_.plot, application.Changes()) {
-  forms::BindHandlers<TrendWindow>(application, *this, kBindings);
+  forms::BindHandlers<TrendWindow>(application, *this, kTrendWindowBindings);
   controls_.plot.handlers.onFileWritten = [this](const std::string& path, bool written) {
     PngWritten(path, written);
   };

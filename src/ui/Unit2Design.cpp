@@ -11,7 +11,7 @@ using forms::kHidden;
 using forms::kShown;
 using K = forms::ControlKind;
 
-constexpr ControlDesign kControls[] = {
+constexpr ControlDesign kUnit2Controls[] = {
     {"SpeedButton1", K::SpeedButton, "", "View Msg", kShown},
     {"SpeedButton9", K::SpeedButton, "", "Save to file", kShown},
     {"SpeedButton22", K::SpeedButton, "", "Start saving ", kShown},
@@ -25,29 +25,29 @@ constexpr ControlDesign kControls[] = {
     {"Label300", K::Label, "", "", kShown},
 };
 
-constexpr RangeDesign kRanges[] = {
+constexpr RangeDesign kUnit2Ranges[] = {
     {"ProgressBar2", 0, 100, 0},
 };
 
-constexpr DialogDesign kDialogs[] = {
+constexpr DialogDesign kUnit2Dialogs[] = {
     {"OpenDialog3", ".txt", "*.txt", ".txt|*.txt", "c:", false, true},
 };
 
 }  // namespace
 
 std::span<const forms::ControlDesign> Form2Design() {
-  return kControls;
+  return kUnit2Controls;
 }
 
 void DeclareForm2(forms::Form& form) {
   ApplyDesign(form, FormDesign{
                         .window = {"Form2", false, 589, 391},
-                        .controls = kControls,
+                        .controls = kUnit2Controls,
                         .items = {},
                         .pictures = {},
                         .hints = {},
-                        .ranges = kRanges,
-                        .dialogs = kDialogs,
+                        .ranges = kUnit2Ranges,
+                        .dialogs = kUnit2Dialogs,
                         .pages = {},
                     });
 }

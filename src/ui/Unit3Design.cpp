@@ -13,7 +13,7 @@ using forms::kHidden;
 using forms::kShown;
 using K = forms::ControlKind;
 
-constexpr ControlDesign kControls[] = {
+constexpr ControlDesign kUnit3Controls[] = {
     {"Chart1", K::Chart, "", "", kShown},
     // One check box per series, in the order of the trend's series.
     {"GroupBox1", K::GroupBox, "", "Grandezze", kShown},
@@ -43,11 +43,11 @@ constexpr ControlDesign kControls[] = {
     {"Label2", K::Label, "", "", kShown},
 };
 
-const ItemsDesign kItems[] = {
+const ItemsDesign kUnit3Items[] = {
     {"ComboBox1", {"10 s", "60 s", "10 min", "tutto"}},
 };
 
-constexpr DialogDesign kDialogs[] = {
+constexpr DialogDesign kUnit3Dialogs[] = {
     {"SaveDialog1", "csv", "", "CSV|*.csv", "", false, true},
     {"SaveDialog2", "png", "", "PNG|*.png", "", false, true},
 };
@@ -57,18 +57,18 @@ constexpr const char* kTickedAtStart[] = {"CheckBox1", "CheckBox2", "CheckBox3"}
 }  // namespace
 
 std::span<const forms::ControlDesign> Form3Design() {
-  return kControls;
+  return kUnit3Controls;
 }
 
 void DeclareForm3(forms::Form& form) {
   ApplyDesign(form, FormDesign{
                         .window = {"Grafico", false, 900, 560},
-                        .controls = kControls,
-                        .items = kItems,
+                        .controls = kUnit3Controls,
+                        .items = kUnit3Items,
                         .pictures = {},
                         .hints = {},
                         .ranges = {},
-                        .dialogs = kDialogs,
+                        .dialogs = kUnit3Dialogs,
                         .pages = {},
                     });
   for (const char* name : kTickedAtStart)

@@ -12,7 +12,7 @@ using forms::kHidden;
 using forms::kShown;
 using K = forms::ControlKind;
 
-constexpr ControlDesign kControls[] = {
+constexpr ControlDesign kUnit4Controls[] = {
     // The file compared.
     {"Label1", K::Label, "", "", kShown},
     // Model, variant or software of the file that differ from the drive's, and what that means.
@@ -33,13 +33,13 @@ constexpr ControlDesign kControls[] = {
 }  // namespace
 
 std::span<const forms::ControlDesign> Form4Design() {
-  return kControls;
+  return kUnit4Controls;
 }
 
 void DeclareForm4(forms::Form& form) {
   ApplyDesign(form, FormDesign{
                         .window = {"Confronto parametri", false, 900, 560},
-                        .controls = kControls,
+                        .controls = kUnit4Controls,
                         .items = {},
                         .pictures = {},
                         .hints = {},

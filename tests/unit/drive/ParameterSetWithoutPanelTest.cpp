@@ -14,7 +14,7 @@
 namespace kv8::drive {
 namespace {
 
-const ParameterRow& Row(std::string_view name) {
+const ParameterRow& NamedRow(std::string_view name) {
   const ParameterRow* row = FindParameterByName(name);
   if (row == nullptr) throw std::invalid_argument(std::string(name));
   return *row;
@@ -49,15 +49,15 @@ TEST_F(ParameterSetWithoutPanelTest, ReadsChangesAndReadsBackTheSet) {
   };
   for (const auto& [name, value] : kChanges) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(WriteParameter(link.transactions, Row(name), value).Good());
-    EXPECT_EQ(MirrorValue(state, Row(name)), value);
+    EXPECT_TRUE(WriteParameter(link.transactions, NamedRow(name), value).Good());
+    EXPECT_EQ(MirrorValue(state, NamedRow(name)), value);
   }
 
   const ParameterSetRead back = ReadParameterSet(link.transactions);
   ASSERT_TRUE(back.Complete());
   ParameterValues expected = *first.values.value;
   for (const auto& [name, value] : kChanges)
-    expected.Set(Row(name), value);
+    expected.Set(NamedRow(name), value);
   EXPECT_EQ(*back.values.value, expected);
   EXPECT_EQ(*back.errorWord.value, 0u);
   for (const ParameterRow& row : kParameterTable) {
@@ -69,7 +69,7 @@ TEST_F(ParameterSetWithoutPanelTest, ReadsChangesAndReadsBackTheSet) {
 // A value its register holds but the drive does not accept is written as given; the drive's
 // verdict comes back with the next read of the set, on that parameter's bit alone.
 TEST_F(ParameterSetWithoutPanelTest, TheDrivesVerdictComesWithTheReadBack) {
-  const ParameterRow& jogSpeed = Row("JogSpeed");
+  const ParameterRow& jogSpeed = NamedRow("JogSpeed");
   EXPECT_TRUE(WriteParameter(link.transactions, jogSpeed, 5000).Good());
   const ParameterSetRead read = ReadParameterSet(link.transactions);
   ASSERT_TRUE(read.Complete());

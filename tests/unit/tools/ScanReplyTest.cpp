@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes WithCrc(Bytes frame) {
+Bytes CrcFramed(Bytes frame) {
   const uint16_t crc = link::ModbusCrc16(frame.data(), frame.size());
   frame.push_back(static_cast<uint8_t>(crc & 0xFF));
   frame.push_back(static_cast<uint8_t>(crc >> 8));
@@ -26,7 +26,7 @@ TEST(ScanReplyTest, TheRequestIsTheConnectsIdentityRead) {
 }
 
 TEST(ScanReplyTest, OnlyASoundReplyFromTheNodeAskedCounts) {
-  const Bytes identity5 = WithCrc({0x05, 0x04, 0x04, 0x02, 0x01, 0x11, 0x03});
+  const Bytes identity5 = CrcFramed({0x05, 0x04, 0x04, 0x02, 0x01, 0x11, 0x03});
   Bytes badCrc = identity5;
   std::swap(badCrc[7], badCrc[8]);
   Bytes collided = identity5;  // a second copy one character late, 0 bits winning
@@ -45,12 +45,12 @@ TEST(ScanReplyTest, OnlyASoundReplyFromTheNodeAskedCounts) {
       {"two drives at once", collided, ScanAnswer::Garbled},
       {"cut short", Bytes(identity5.begin(), identity5.begin() + 6), ScanAnswer::Garbled},
       {"one stray byte", {0x05}, ScanAnswer::Garbled},
-      {"another address", WithCrc({0x06, 0x04, 0x04, 0x02, 0x01, 0x11, 0x03}),
+      {"another address", CrcFramed({0x06, 0x04, 0x04, 0x02, 0x01, 0x11, 0x03}),
        ScanAnswer::OtherAddress},
-      {"another function", WithCrc({0x05, 0x03, 0x04, 0x02, 0x01, 0x11, 0x03}),
+      {"another function", CrcFramed({0x05, 0x03, 0x04, 0x02, 0x01, 0x11, 0x03}),
        ScanAnswer::Garbled},
-      {"exception", WithCrc({0x05, 0x84, 0x02}), ScanAnswer::Exception},
-      {"exception of another node", WithCrc({0x07, 0x84, 0x02}), ScanAnswer::OtherAddress},
+      {"exception", CrcFramed({0x05, 0x84, 0x02}), ScanAnswer::Exception},
+      {"exception of another node", CrcFramed({0x07, 0x84, 0x02}), ScanAnswer::OtherAddress},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JudgeScanReply(5, c.reply).answer, c.answer) << c.what;
@@ -61,8 +61,8 @@ TEST(ScanReplyTest, OnlyASoundReplyFromTheNodeAskedCounts) {
   EXPECT_EQ(found.identity->softwareMinor, 1);
   EXPECT_EQ(found.identity->modelCode, 17);
   EXPECT_EQ(found.identity->hardwareVersion, 3);
-  EXPECT_EQ(JudgeScanReply(5, WithCrc({0x05, 0x84, 0x02})).exceptionCode, 2);
-  EXPECT_EQ(JudgeScanReply(5, WithCrc({0x09, 0x84, 0x02})).address, 9);
+  EXPECT_EQ(JudgeScanReply(5, CrcFramed({0x05, 0x84, 0x02})).exceptionCode, 2);
+  EXPECT_EQ(JudgeScanReply(5, CrcFramed({0x09, 0x84, 0x02})).address, 9);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 namespace kv8::trend {
 namespace {
 
-std::vector<SeriesInfo> TwoSeries() {
+std::vector<SeriesInfo> TwoRowSeries() {
   return {{"Position", "imp"}, {"Speed", "rpm"}};
 }
 
 TEST(TrendRowsTest, ACopyFedWithTheRowsHoldsExactlyWhatTheHistoryHolds) {
-  TrendHistory history(TwoSeries(), 100);
+  TrendHistory history(TwoRowSeries(), 100);
   // Values whose shortest decimal text is long, tiny, huge or negative zero.
   const double first[] = {0.1 + 0.2, -1.0 / 3.0};
   const double second[] = {5e-324, -0.0};
@@ -27,7 +27,7 @@ TEST(TrendRowsTest, ACopyFedWithTheRowsHoldsExactlyWhatTheHistoryHolds) {
   ASSERT_TRUE(history.Add(1000.6, third));
   history.Mark(1000.6, TrendEvent::LinkBack);
 
-  TrendHistory copy(TwoSeries(), 100);
+  TrendHistory copy(TwoRowSeries(), 100);
   for (size_t i = 0; i < history.Size(); ++i)
     ASSERT_TRUE(AddRow(copy, SampleRow(history, i))) << SampleRow(history, i);
   for (const TrendMark& mark : history.Marks())
@@ -64,7 +64,7 @@ TEST(TrendRowsTest, RowsThatDoNotFitAreRefusedAndAddNothing) {
       "m 1 -1",    "m 1 0.5",  "m inf 0", "s inf 1 2", "S 1 2 3",
   };
   for (const char* row : kBadRows) {
-    TrendHistory history(TwoSeries(), 10);
+    TrendHistory history(TwoRowSeries(), 10);
     EXPECT_FALSE(AddRow(history, row)) << '"' << row << '"';
     EXPECT_TRUE(history.Empty()) << row;
     EXPECT_TRUE(history.Marks().empty()) << row;
@@ -72,7 +72,7 @@ TEST(TrendRowsTest, RowsThatDoNotFitAreRefusedAndAddNothing) {
 }
 
 TEST(TrendRowsTest, ARowOlderThanTheCopysNewestIsRefused) {
-  TrendHistory history(TwoSeries(), 10);
+  TrendHistory history(TwoRowSeries(), 10);
   ASSERT_TRUE(AddRow(history, "s 2 1 1"));
   EXPECT_FALSE(AddRow(history, "s 1 1 1"));
   EXPECT_FALSE(AddRow(history, "g 1"));
