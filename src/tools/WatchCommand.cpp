@@ -28,7 +28,7 @@ namespace kv8::tools {
 namespace {
 
 // Signals are looked at this often while waiting for the next read.
-constexpr platform::Duration kStopCheck = platform::Milliseconds(50);
+constexpr platform::Duration kWatchStopCheck = platform::Milliseconds(50);
 
 std::string Number(double value) {
   char text[32];
@@ -139,7 +139,7 @@ bool ReopenPort(const CtlOptions& options, link::Link& link, platform::Clock& cl
 void WaitForNextRead(platform::Duration readStart, platform::Duration interval,
                      platform::Clock& clock, const std::function<bool()>& stopRequested) {
   while (!stopRequested() && clock.Now() < readStart + interval) {
-    clock.Sleep(std::min(kStopCheck, readStart + interval - clock.Now()));
+    clock.Sleep(std::min(kWatchStopCheck, readStart + interval - clock.Now()));
   }
 }
 

@@ -25,12 +25,12 @@ constexpr std::array<std::string_view, 16> kAlarmLabels = {
 constexpr std::string_view kAlarm11OtherLabel = "Label147";
 
 // The drive states worth an event, with the label of their lamp.
-struct StateRow {
+struct DriveStateRow {
   uint16_t mask;
   std::string_view code;
   std::string_view label;
 };
-constexpr StateRow kStates[] = {
+constexpr DriveStateRow kStates[] = {
     {drive::status::kDriveEnabled, "enabled", "Label3"},
     {drive::status::kInPosition, "in-position", "Label9"},
     {drive::status::kPwmSaturation, "saturation", "Label149"},
@@ -216,7 +216,7 @@ void EventWatch::StatusBlockRead(const std::optional<drive::StatusBlock>& block)
   // A state is told only when it changes: its value at a connect is no news.
   const uint16_t states = block->StatusWord;
   if (states_) {
-    for (const StateRow& row : kStates) {
+    for (const DriveStateRow& row : kStates) {
       if (((states ^ *states_) & row.mask) == 0) continue;
       const bool on = (states & row.mask) != 0;
       Record("state", std::string(row.code), "control:" + std::string(row.label), OnOff(!on),

@@ -10,7 +10,7 @@ using forms::ControlDesign;
 using forms::kShown;
 using K = forms::ControlKind;
 
-constexpr ControlDesign kControls[] = {
+constexpr ControlDesign kUnit5Controls[] = {
     // Which kind of event the table shows; the first item shows every kind.
     {"Label2", K::Label, "", "Tipo", kShown},
     {"ComboBox1", K::ComboBox, "", "", kShown},
@@ -21,25 +21,25 @@ constexpr ControlDesign kControls[] = {
     {"Label1", K::Label, "", "", kShown},
 };
 
-constexpr DialogDesign kDialogs[] = {
+constexpr DialogDesign kUnit5Dialogs[] = {
     {"SaveDialog1", "csv", "", "CSV|*.csv", "", false, true},
 };
 
 }  // namespace
 
 std::span<const forms::ControlDesign> Form5Design() {
-  return kControls;
+  return kUnit5Controls;
 }
 
 void DeclareForm5(forms::Form& form) {
   ApplyDesign(form, FormDesign{
                         .window = {"Eventi", false, 900, 480},
-                        .controls = kControls,
+                        .controls = kUnit5Controls,
                         .items = {},
                         .pictures = {},
                         .hints = {},
                         .ranges = {},
-                        .dialogs = kDialogs,
+                        .dialogs = kUnit5Dialogs,
                         .pages = {},
                     });
 }

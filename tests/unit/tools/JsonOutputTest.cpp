@@ -205,7 +205,7 @@ class JsonOutputTest : public ::testing::Test {
   std::ostringstream err;
 };
 
-struct Case {
+struct JsonCase {
   const char* commandLine;
   std::function<void(JsonOutputTest&)> prepare;  // the drive's state or fault before the run
   int exitCode;
@@ -222,7 +222,7 @@ const auto kJogSpeedChanged = [](JsonOutputTest& t) {
 };
 
 TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
-  const Case cases[] = {
+  const JsonCase cases[] = {
       {"read-holding 13 2", kAsIs, kExitSuccess, {"register", "register", "result"}},
       {"read-input 0 1", kSilent, kExitFailed, {"result", "error"}},
       {"write 13 650", kAsIs, kExitSuccess, {"result"}},
@@ -255,7 +255,7 @@ TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
       {"flash FOLDER/bad.toml --yes", kAsIs, kExitUsage, {"error"}},  // no image
       {"flash FOLDER/new.bin", kAsIs, kExitUsage, {"error"}},         // no --yes, no terminal
   };
-  for (const Case& c : cases) {
+  for (const JsonCase& c : cases) {
     SCOPED_TRACE(c.commandLine);
     drive.ClearFaults();
     c.prepare(*this);
