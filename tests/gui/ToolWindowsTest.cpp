@@ -242,6 +242,11 @@ TEST_F(ToolWindowsTest, TheWidestParameterLimitsShowWholeWithinTheWindow) {
 // Every parameter the drive flags shows its limits under its field, in either language: each
 // hint on one line, never broken between "Max" and its number, and the rows under it stay where
 // they were.
+void SettleLayouts() {
+  for (int round = 0; round < 5; ++round)
+    QApplication::processEvents();
+}
+
 TEST_F(ToolWindowsTest, FlaggedParameterHintsTakeOneLineAndMoveNoRow) {
   constexpr const char* kHints[] = {"Label305", "Label306", "Label307", "Label308", "Label309",
                                     "Label310", "Label311", "Label312", "Label313", "Label314",
@@ -264,14 +269,15 @@ TEST_F(ToolWindowsTest, FlaggedParameterHintsTakeOneLineAndMoveNoRow) {
     QTest::mouseClick(Find(flag), Qt::LeftButton);
     showFlagged(0);
     ASSERT_TRUE(WaitFor([&] { return Find("Parametri")->isVisible(); }));
-    QApplication::processEvents();
+    // A change of language lays the panel out again over a few rounds of events.
+    SettleLayouts();
     std::vector<QPoint> before;
     for (const char* entry : kEntries)
       before.push_back(Find(entry)->mapTo(&frontend->MainWindow(), QPoint()));
 
     showFlagged(0xFFFFFFFFu);
     ASSERT_TRUE(WaitFor([&] { return Find<QLabel>("Label313")->isVisible(); }));
-    QApplication::processEvents();
+    SettleLayouts();
     for (size_t i = 0; i < std::size(kEntries); ++i) {
       EXPECT_EQ(Find(kEntries[i])->mapTo(&frontend->MainWindow(), QPoint()), before[i])
           << flag << " " << kEntries[i];

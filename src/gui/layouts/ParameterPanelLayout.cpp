@@ -205,7 +205,9 @@ void ArrangeParameterPanel(LayoutKit& kit) {
     if (auto* hint = kit.Widget<QLabel>(name)) {
       hint->setWordWrap(true);
       KeepNumbersWithTheirWords(*hint);
+      // The box's columns set its width; a hint coming and going never moves them.
       QSizePolicy policy = hint->sizePolicy();
+      policy.setHorizontalPolicy(QSizePolicy::Ignored);
       policy.setRetainSizeWhenHidden(true);
       hint->setSizePolicy(policy);
     }

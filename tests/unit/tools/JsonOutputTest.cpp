@@ -157,6 +157,7 @@ const std::map<std::string, EventKeys> kEvents = {
        "duty", "phaseVoltage", "electronicsTemperature", "motorTemperature"},
       {}}},
     {"gap", {{"time", "seconds", "error"}, {}}},
+    {"alarm", {{"time", "bit", "name", "state"}, {}}},
     {"image", {{"port", "node", "file", "records", "bytes"}, {}}},
     {"progress", {{"port", "node", "record", "records", "percent"}, {}}},
     {"done", {{"port", "node", "before", "after", "changed"}, {}}},
@@ -246,7 +247,8 @@ TEST_F(JsonOutputTest, EveryCommandSpeaksJsonAndEveryFailureEndsWithOneError) {
       {"restore FOLDER/missing.toml", kAsIs, kExitUsage, {"error"}},
       {"scan --nodes 1-2", kAsIs, kExitSuccess, {"node", "end"}},
       {"scan --nodes 1-2", kSilent, kExitFailed, {"end", "error"}},
-      {"watch --interval 400", kAsIs, kExitSuccess, {"sample", "sample", "sample"}},
+      // The simulated drive starts with its parameters flagged: an alarm on at the first read.
+      {"watch --interval 400", kAsIs, kExitSuccess, {"alarm", "sample", "sample", "sample"}},
       {"watch --interval 400", kSilent, kExitFailed, {"gap", "gap", "error"}},
       {"flash FOLDER/new.bin --yes",
        kAsIs,
