@@ -215,6 +215,8 @@ const char* OutcomeName(backup::RestoreOutcome outcome) {
   switch (outcome) {
     case backup::RestoreOutcome::Written:
       return "written";
+    case backup::RestoreOutcome::WrittenEchoLost:
+      return "writtenEchoLost";
     case backup::RestoreOutcome::RefusedByDrive:
       return "refused";
     case backup::RestoreOutcome::FailedOnLine:

@@ -22,12 +22,13 @@ namespace {
 // Said when a command failed without a message of its own; every command says why today.
 constexpr const char* kUnexplained = "failed";
 
-std::string ErrorJson(const std::optional<std::string>& port, std::optional<int32_t> node,
-                      int exitCode, const std::string& message) {
+// `node` is null where no one node is concerned.
+std::string ErrorJson(const std::optional<std::string>& port, const int32_t* node, int exitCode,
+                      const std::string& message) {
   JsonLine line;
   line.Add("event", "error");
   port ? line.Add("port", *port) : line.AddNull("port");
-  node ? line.Add("node", *node) : line.AddNull("node");
+  node != nullptr ? line.Add("node", *node) : line.AddNull("node");
   return line.Add("exitCode", exitCode)
       .Add("message", message.empty() ? std::string(kUnexplained) : message)
       .Text();
@@ -73,7 +74,7 @@ int RunKv8ctl(std::span<const std::string> arguments, platform::SerialSystem& sy
     err << "kv8ctl: " << parsed.error << '\n' << UsageText() << std::flush;
     // A script that asked for JSON gets it even when the rest of its line was refused.
     if (std::ranges::find(arguments, "--json") != arguments.end()) {
-      streams.out << ErrorJson(std::nullopt, std::nullopt, kExitUsage, parsed.error) << std::endl;
+      streams.out << ErrorJson(std::nullopt, nullptr, kExitUsage, parsed.error) << std::endl;
     }
     return kExitUsage;
   }
@@ -90,8 +91,7 @@ int RunKv8ctl(std::span<const std::string> arguments, platform::SerialSystem& sy
   err.flush();
   if (options.json && status != kExitSuccess) {
     // A scan asks many nodes: no one node failed.
-    const std::optional<int32_t> node =
-        options.command == CtlCommand::Scan ? std::nullopt : std::optional<int32_t>(options.node);
+    const int32_t* node = options.command == CtlCommand::Scan ? nullptr : &options.node;
     streams.out << ErrorJson(options.port, node, status, messages.Message()) << std::endl;
   }
   return status;
