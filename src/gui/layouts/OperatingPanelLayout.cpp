@@ -130,9 +130,15 @@ void ArrangeOperatingPanel(LayoutKit& kit) {
     if (QWidget* button = kit.Take(name)) programButtons->addWidget(button);
   }
   programButtons->addStretch(1);
-  if (QWidget* trend = kit.Take("Button301")) programButtons->addWidget(trend);
-  if (QWidget* events = kit.Take("Button305")) programButtons->addWidget(events);
   commands->addLayout(programButtons);
+  // The trend and the events on a row of their own: beside the program's buttons they would
+  // widen the column and push the measures off a laptop's window.
+  auto* viewButtons = new QHBoxLayout;
+  viewButtons->addStretch(1);
+  for (std::string_view name : {"Button301", "Button305"}) {
+    if (QWidget* button = kit.Take(name)) viewButtons->addWidget(button);
+  }
+  commands->addLayout(viewButtons);
   if (QWidget* program = kit.Take("GroupBox16")) {
     Tighten(kit.Grid("GroupBox16", kProgramRows));
     // The "->" of the running step comes and goes; the edit columns stay put.
